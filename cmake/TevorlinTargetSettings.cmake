@@ -1,0 +1,26 @@
+# Per-target settings shared by the library, its tools and its tests.
+
+# Arithmetic that gives the same tables on every platform: IEEE double in the order the
+# code is written, no fused multiply-add, and SSE2 rather than x87 on 32-bit x86.
+function(tevorlin_exact_arithmetic target)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
+        if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|X86|AMD64|x86_64)$")
+            target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
+        endif()
+    elseif(MSVC)
+        target_compile_options(${target} PRIVATE /fp:precise /fp:contract-)
+        if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+            target_compile_options(${target} PRIVATE /arch:SSE2)
+        endif()
+    endif()
+endfunction()
+
+function(tevorlin_warnings target)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion
+                                                 -Wsign-conversion -Wshadow)
+    elseif(MSVC)
+        target_compile_options(${target} PRIVATE /W4)
+    endif()
+endfunction()

@@ -1,0 +1,47 @@
+// Internals shared by the entry point, the two curve builders and the knee solver.
+// Nothing here is exported; the tests link these functions directly.
+#ifndef TEVORLIN_INTERNAL_H
+#define TEVORLIN_INTERNAL_H
+
+#include <cstdint>
+
+namespace tevorlin {
+
+inline constexpr double GAMMA_MIN = 0.0;
+inline constexpr double GAMMA_MAX = 5.0;
+inline constexpr double GAMMA_TOE_THRESHOLD = 1.9;  // at or below: power curve; above: toe curve
+inline constexpr int TABLE_SIZE = 256;
+
+// The output range of one call, derived once from its arguments.
+struct LevelParameters {
+    int32_t baseLevels;   // 64, 128, 256 or 512; 0 for an unrecognised mode
+    int32_t maxCode;      // levelMultiplier * baseLevels - 1, modulo 2^32
+    double peakFraction;  // peakScale / 255
+    double peakValue;     // peakFraction * maxCode: the height of the curve's top
+};
+
+// Base level count for a mode (and, in mode 3 only, its sub-mode); 0 if unrecognised.
+int32_t selectBaseLevels(int32_t mode, int32_t subMode);
+
+// Derives the output range from the call's arguments.
+LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale, int32_t mode,
+                                      int32_t subMode);
+
+// Fills all 256 entries with max(pow(i/255, gamma) * peakValue + 0.5 truncated, i, 2i - 36).
+void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels);
+
+// Bisects [lo, hi] for the input position where the toe hands over to the power segment.
+double solveKnee(double peakValue, double gamma, double lo, double hi);
+
+// Fills all 256 entries: identity below the knee, then an offset power segment of slope 1.
+void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels);
+
+// Truncates toward zero; saturates at the int32 limits (NaN gives INT32_MIN).
+int32_t truncateToCode(double value);
+
+// Rounds non-negative values half up and truncates negative ones toward zero; saturates.
+int32_t roundHalfUp(double value);
+
+}  // namespace tevorlin
+
+#endif  // TEVORLIN_INTERNAL_H

@@ -1,0 +1,55 @@
+// Conversion of curve values to output codes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "tevorlin_internal.h"
+
+namespace tevorlin {
+namespace {
+
+constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+constexpr int32_t MIN = std::numeric_limits<int32_t>::min();
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct ConversionCase {
+    double value;
+    int32_t truncated;
+    int32_t roundedHalfUp;
+};
+
+TEST(Rounding, TruncatesAndRoundsHalfUpWithSaturation) {
+    const ConversionCase cases[] = {
+        {0.0, 0, 0},
+        {-0.0, 0, 0},
+        {0.49999999999999994, 0, 0},
+        {0.5, 0, 1},
+        {2.4999, 2, 2},
+        {2.5, 2, 3},
+        {3.0, 3, 3},
+        {-0.5, 0, 0},  // negative values truncate toward zero
+        {-2.5, -2, -2},
+        {-2.9, -2, -2},
+        {2147483646.5, 2147483646, MAX},
+        {2147483647.0, MAX, MAX},
+        {2147483647.5, MAX, MAX},  // rounds up to 2^31: saturates
+        {2147483648.0, MAX, MAX},
+        {1e300, MAX, MAX},
+        {INF, MAX, MAX},
+        {-2147483648.0, MIN, MIN},
+        {-2147483648.75, MIN, MIN},
+        {-2147483649.0, MIN, MIN},
+        {-1e300, MIN, MIN},
+        {-INF, MIN, MIN},
+        {NaN, MIN, MIN},
+    };
+    for (const ConversionCase& c : cases) {
+        EXPECT_EQ(truncateToCode(c.value), c.truncated) << "value " << c.value;
+        EXPECT_EQ(roundHalfUp(c.value), c.roundedHalfUp) << "value " << c.value;
+    }
+}
+
+}  // namespace
+}  // namespace tevorlin
