@@ -6,6 +6,7 @@
 #   EXPECT_STDOUT   optional: a regex stdout must match
 #   EXPECT_STDERR   optional: a regex stderr must match; when EXPECT_EXIT is 2 stderr must
 #                   also be a single line and stdout empty
+cmake_minimum_required(VERSION 3.21)
 string(REPLACE "|" ";" arguments "${ARGS}")
 execute_process(
     COMMAND ${EMULATOR} "${TOOL}" ${arguments}

@@ -1,0 +1,16 @@
+# GoogleTest for the tests: the installed package natively, else built from Debian's source
+# package (as a cross build must, since no installed GoogleTest matches its target).
+if(NOT CMAKE_CROSSCOMPILING)
+    find_package(GTest QUIET)
+endif()
+if(NOT TARGET GTest::gtest)
+    set(TEVORLIN_GOOGLETEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest source tree")
+    if(NOT EXISTS "${TEVORLIN_GOOGLETEST_SOURCE}/CMakeLists.txt")
+        message(FATAL_ERROR "GoogleTest not found: install googletest, or set TEVORLIN_GOOGLETEST_SOURCE")
+    endif()
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(tevorlin_shared_libs ${BUILD_SHARED_LIBS})
+    set(BUILD_SHARED_LIBS OFF)  # GoogleTest itself is linked in statically
+    add_subdirectory("${TEVORLIN_GOOGLETEST_SOURCE}" "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+    set(BUILD_SHARED_LIBS ${tevorlin_shared_libs})
+endif()

@@ -1,0 +1,161 @@
+/*
+ * A Windows host as most load the library: LoadLibrary, GetProcAddress, and a call through
+ * a cdecl function pointer. Checks that the caller's stack pointer is the same after the call
+ * (the callee leaves the 28 bytes of arguments to its caller), that the published tables come
+ * out exactly, that a rejected gamma leaves the table untouched, and the version resource.
+ */
+#include <windows.h>
+
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "tevorlin.h"
+
+typedef int32_t(__cdecl *GammaCurveFunction)(int32_t *, double, int32_t, int32_t, int32_t,
+                                             int32_t);
+
+/*
+ * int32_t stackDeltaOfCall(void *function, const uint32_t arguments[7], int32_t *status)
+ * Pushes the seven argument words (28 bytes), calls the function, and returns ESP right after
+ * it returns minus ESP right before the call: 0 for cdecl, 28 for a callee that pops its own.
+ */
+int32_t stackDeltaOfCall(void *function, const uint32_t *arguments, int32_t *status);
+__asm__(".text\n"
+        ".globl _stackDeltaOfCall\n"
+        "_stackDeltaOfCall:\n"
+        "    pushl %ebp\n"
+        "    movl %esp, %ebp\n"
+        "    pushl %ebx\n"
+        "    pushl %esi\n"
+        "    pushl %edi\n"
+        "    movl 12(%ebp), %esi\n"
+        "    movl $6, %ecx\n"
+        "1:  pushl (%esi,%ecx,4)\n"
+        "    decl %ecx\n"
+        "    jns 1b\n"
+        "    movl %esp, %edi\n"
+        "    call *8(%ebp)\n"
+        "    movl 16(%ebp), %ecx\n"
+        "    movl %eax, (%ecx)\n"
+        "    movl %esp, %eax\n"
+        "    subl %edi, %eax\n"
+        "    leal -12(%ebp), %esp\n"
+        "    popl %edi\n"
+        "    popl %esi\n"
+        "    popl %ebx\n"
+        "    popl %ebp\n"
+        "    ret\n");
+
+static int failures = 0;
+
+static void check(int condition, const char *what) {
+    if (!condition) {
+        fprintf(stderr, "FAILED: %s\n", what);
+        ++failures;
+    }
+}
+
+struct Example {
+    const char *name;
+    double gamma;
+    int32_t levelMultiplier, peakScale, mode, subMode;
+    int headStart; /* index of head[0] */
+    int32_t head[12];
+    int headCount;
+    int32_t tail[4]; /* entries 252 to 255 */
+};
+
+static const struct Example examples[] = {
+    {"linear 4095", 1.0, 16, 255, 1, 0, 0, {0, 16, 32, 48, 64, 80, 96, 112, 128, 145, 161, 177}, 12,
+     {4047, 4063, 4079, 4095}},
+    {"gamma 1.9, 4095", 1.9, 16, 255, 1, 0, 0, {0, 1, 2, 3, 4, 5}, 6, {4004, 4034, 4065, 4095}},
+    {"gamma 1.9, 127", 1.9, 1, 255, 0, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 12,
+     {468, 470, 472, 474}},
+    {"typical 4095", 2.2, 16, 255, 1, 0, 9, {9, 10, 11, 12, 14, 15, 16, 17}, 8,
+     {3956, 3991, 4026, 4060}},
+    {"no toe, 131071", 2.2, 256, 255, 3, 3, 0, {0, 1, 3, 7, 14, 23, 34, 48, 64, 83, 104, 129}, 12,
+     {126608, 127716, 128829, 129948}},
+    {"gamma 5, 8191", 5.0, 32, 255, 3, 2, 70, {70, 71, 73}, 3, {7576, 7726, 7879, 8034}},
+    {"gamma 1.95, 127", 1.95, 1, 255, 0, 0, 0, {0, 1, 2}, 3, {252, 253, 254, 127}},
+};
+
+static void checkVersionResource(const char *path) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    static char data[8192];
+    char *value = NULL;
+    UINT length = 0;
+    check(size > 0 && size <= sizeof data, "the DLL has a version resource");
+    if (size == 0 || size > sizeof data || !GetFileVersionInfoA(path, 0, size, data)) return;
+    check(VerQueryValueA(data, "\\StringFileInfo\\040904B0\\ProductName", (void **)&value,
+                         &length) &&
+              strcmp(value, "Tevorlin") == 0,
+          "ProductName is Tevorlin");
+    check(VerQueryValueA(data, "\\StringFileInfo\\040904B0\\FileVersion", (void **)&value,
+                         &length) &&
+              strcmp(value, TEVORLIN_VERSION_STRING) == 0,
+          "FileVersion is the project's version");
+    check(VerQueryValueA(data, "\\StringFileInfo\\040904B0\\OriginalFilename", (void **)&value,
+                         &length) &&
+              strcmp(value, "tevorlin.dll") == 0,
+          "OriginalFilename is tevorlin.dll");
+}
+
+int main(void) {
+    HMODULE library = LoadLibraryA("tevorlin.dll");
+    GammaCurveFunction generate;
+    int32_t table[TEVORLIN_TABLE_SIZE];
+    uint32_t arguments[7];
+    double gamma = 2.2;
+    int32_t status = 99;
+    size_t e;
+    int i;
+
+    if (library == NULL) {
+        fprintf(stderr, "FAILED: LoadLibrary(tevorlin.dll): error %lu\n", GetLastError());
+        return 1;
+    }
+    generate = (GammaCurveFunction)(void (*)(void))GetProcAddress(library, "GeneratedGammaCurve");
+    check(generate != NULL, "GeneratedGammaCurve is exported under its plain name");
+    check(GetProcAddress(library, "_GeneratedGammaCurve") == NULL, "no underscore-decorated export");
+    check(GetProcAddress(library, "GeneratedGammaCurve@28") == NULL, "no stdcall-decorated export");
+    if (generate == NULL) return 1;
+
+    /* The raw call: curve, gamma (two words), multiplier, peak scale, mode, sub-mode. */
+    arguments[0] = (uint32_t)(uintptr_t)table;
+    memcpy(&arguments[1], &gamma, sizeof gamma);
+    arguments[3] = 16;
+    arguments[4] = 255;
+    arguments[5] = 1;
+    arguments[6] = 0;
+    check(stackDeltaOfCall((void *)generate, arguments, &status) == 0,
+          "the caller's stack pointer is unchanged by the call (cdecl)");
+    check(status == TEVORLIN_OK && table[12] == 12 && table[13] == 14 && table[255] == 4060,
+          "the raw cdecl call fills the typical table");
+
+    for (e = 0; e < sizeof examples / sizeof examples[0]; ++e) {
+        const struct Example *x = &examples[e];
+        int ok = generate(table, x->gamma, x->levelMultiplier, x->peakScale, x->mode,
+                          x->subMode) == TEVORLIN_OK;
+        for (i = 0; i < x->headCount; ++i) ok = ok && table[x->headStart + i] == x->head[i];
+        for (i = 0; i < 4; ++i) ok = ok && table[252 + i] == x->tail[i];
+        if (!ok) fprintf(stderr, "example: %s\n", x->name);
+        check(ok, "published table");
+    }
+
+    for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) table[i] = -7;
+    check(generate(table, 5.000001, 16, 255, 1, 0) == TEVORLIN_REJECTED, "gamma above 5 rejected");
+    check(generate(table, -0.5, 16, 255, 1, 0) == TEVORLIN_REJECTED, "negative gamma rejected");
+    for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) check(table[i] == -7, "rejected call leaves table");
+
+    {
+        char path[MAX_PATH];
+        check(GetModuleFileNameA(library, path, sizeof path) > 0, "the DLL's path");
+        checkVersionResource(path);
+    }
+
+    FreeLibrary(library);
+    if (failures == 0) printf("LoadLibrary host: all checks passed\n");
+    return failures == 0 ? 0 : 1;
+}
