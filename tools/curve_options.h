@@ -1,4 +1,4 @@
-// Command-line settings of tevorlin-curve.
+// tevorlin-curve's command line.
 #ifndef TEVORLIN_CURVE_OPTIONS_H
 #define TEVORLIN_CURVE_OPTIONS_H
 
@@ -8,21 +8,27 @@
 
 namespace tevorlin::cli {
 
-// The five settings of one call, defaulting to the typical call.
+// The settings shared by every table of one run; the defaults are the typical call.
 struct CurveSettings {
-    double gamma = 2.2;
     int32_t levelMultiplier = 16;
     int32_t peakScale = 255;
     int32_t mode = 1;
     int32_t subMode = 0;
 };
 
+enum class OutputFormat { Text, Csv, Json, C };
+
 struct CurveOptions {
+    std::vector<double> gammas{2.2};  // one table per gamma
     CurveSettings settings;
+    OutputFormat format = OutputFormat::Text;
+    std::string plotPath;  // empty: print the tables instead of plotting them
     bool showHelp = false;
+    bool showVersion = false;
 };
 
-// Parses argv[1..]; on bad input returns false and sets error to a one-line message.
+// Parses the arguments after the program name; on bad input returns false and sets error to
+// a one-line message naming the bad value.
 bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& options,
                        std::string& error);
 

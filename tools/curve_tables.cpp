@@ -1,0 +1,38 @@
+// Generating and describing the tables of one tevorlin-curve run.
+#include "curve_tables.h"
+
+#include <charconv>
+
+namespace tevorlin::cli {
+
+bool generateTables(const CurveOptions& options, std::vector<CurveTable>& tables,
+                    std::string& error) {
+    const CurveSettings& s = options.settings;
+    tables.clear();
+    for (double gamma : options.gammas) {
+        CurveTable table{gamma, {}};
+        if (GeneratedGammaCurve(table.codes.data(), gamma, s.levelMultiplier, s.peakScale, s.mode,
+                                s.subMode) != TEVORLIN_OK) {
+            error = "gamma " + formatGamma(gamma) + " is rejected (it must lie from 0 to 5)";
+            return false;
+        }
+        tables.push_back(table);
+    }
+    return true;
+}
+
+std::string formatGamma(double gamma) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, gamma);
+    return {text, result.ptr};
+}
+
+int identityLength(const CurveTable& table) {
+    int length = 0;
+    while (length < TEVORLIN_TABLE_SIZE && table.codes[static_cast<size_t>(length)] == length) {
+        ++length;
+    }
+    return length;
+}
+
+}  // namespace tevorlin::cli

@@ -1,0 +1,32 @@
+// The tables of one tevorlin-curve run, one per gamma.
+#ifndef TEVORLIN_CURVE_TABLES_H
+#define TEVORLIN_CURVE_TABLES_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "curve_options.h"
+#include "tevorlin.h"
+
+namespace tevorlin::cli {
+
+struct CurveTable {
+    double gamma;
+    std::array<int32_t, TEVORLIN_TABLE_SIZE> codes;
+};
+
+// Calls the library once per gamma; on a rejected gamma returns false with error set.
+bool generateTables(const CurveOptions& options, std::vector<CurveTable>& tables,
+                    std::string& error);
+
+// The shortest decimal text that reads back as the same double ("2.2", not "2.2000000000000002").
+std::string formatGamma(double gamma);
+
+// How many leading entries equal their own input code: the length of the toe.
+int identityLength(const CurveTable& table);
+
+}  // namespace tevorlin::cli
+
+#endif  // TEVORLIN_CURVE_TABLES_H

@@ -1,0 +1,121 @@
+// The printed forms of tevorlin-curve's tables.
+#include "table_formats.h"
+
+#include <cstddef>
+
+namespace tevorlin::cli {
+
+namespace {
+
+std::string code(const CurveTable& table, int input) {
+    return std::to_string(table.codes[static_cast<size_t>(input)]);
+}
+
+// "0 0" per line for one table; a further column for each further gamma.
+std::string formatText(const std::vector<CurveTable>& tables) {
+    std::string out;
+    for (int input = 0; input < TEVORLIN_TABLE_SIZE; ++input) {
+        out += std::to_string(input);
+        for (const CurveTable& table : tables) {
+            out += ' ' + code(table, input);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// Header "input,output" for one table, "input,gamma=1.8,gamma=2.2" for several.
+std::string formatCsv(const std::vector<CurveTable>& tables) {
+    std::string out = "input";
+    for (const CurveTable& table : tables) {
+        out += tables.size() == 1 ? std::string(",output") : ",gamma=" + formatGamma(table.gamma);
+    }
+    out += '\n';
+    for (int input = 0; input < TEVORLIN_TABLE_SIZE; ++input) {
+        out += std::to_string(input);
+        for (const CurveTable& table : tables) {
+            out += ',' + code(table, input);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// The table's codes separated by ", ", broken after every perLine codes (0: never).
+std::string codeList(const CurveTable& table, int perLine, const std::string& indent) {
+    std::string out;
+    for (int input = 0; input < TEVORLIN_TABLE_SIZE; ++input) {
+        if (input > 0) {
+            out += perLine > 0 && input % perLine == 0 ? ",\n" + indent : std::string(", ");
+        }
+        out += code(table, input);
+    }
+    return out;
+}
+
+std::string jsonObject(const CurveSettings& s, const CurveTable& table, const std::string& indent) {
+    const std::string inner = indent + "  ";
+    std::string out = indent + "{\n";
+    const auto field = [&](const char* name, const std::string& value) {
+        out += inner + "\"" + name + "\": " + value + ",\n";
+    };
+    field("gamma", formatGamma(table.gamma));
+    field("levelMultiplier", std::to_string(s.levelMultiplier));
+    field("peakScale", std::to_string(s.peakScale));
+    field("mode", std::to_string(s.mode));
+    field("subMode", std::to_string(s.subMode));
+    field("status", std::to_string(TEVORLIN_OK));
+    out += inner + "\"table\": [" + codeList(table, 0, "") + "]\n";
+    return out + indent + "}";
+}
+
+// One object for one table; an array of objects for several.
+std::string formatJson(const CurveSettings& s, const std::vector<CurveTable>& tables) {
+    if (tables.size() == 1) {
+        return jsonObject(s, tables.front(), "") + "\n";
+    }
+    std::string out = "[\n";
+    for (size_t i = 0; i < tables.size(); ++i) {
+        out += jsonObject(s, tables[i], "  ") + (i + 1 < tables.size() ? ",\n" : "\n");
+    }
+    return out + "]\n";
+}
+
+// Arrays named gamma_curve (one table) or gamma_curve_1, gamma_curve_2, ... (several).
+std::string formatC(const CurveSettings& s, const std::vector<CurveTable>& tables) {
+    std::string out;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const CurveTable& table = tables[i];
+        const std::string name =
+            tables.size() == 1 ? "gamma_curve" : "gamma_curve_" + std::to_string(i + 1);
+        if (i > 0) {
+            out += '\n';
+        }
+        out += "/* tevorlin-curve: gamma " + formatGamma(table.gamma) + ", levelMultiplier " +
+               std::to_string(s.levelMultiplier) + ", peakScale " + std::to_string(s.peakScale) +
+               ", mode " + std::to_string(s.mode) + ", subMode " + std::to_string(s.subMode) +
+               " */\n";
+        out += "static const int32_t " + name + "[" + std::to_string(TEVORLIN_TABLE_SIZE) +
+               "] = {\n    " + codeList(table, 16, "    ") + "\n};\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string formatTables(OutputFormat format, const CurveSettings& settings,
+                         const std::vector<CurveTable>& tables) {
+    switch (format) {
+    case OutputFormat::Csv:
+        return formatCsv(tables);
+    case OutputFormat::Json:
+        return formatJson(settings, tables);
+    case OutputFormat::C:
+        return formatC(settings, tables);
+    case OutputFormat::Text:
+        break;
+    }
+    return formatText(tables);
+}
+
+}  // namespace tevorlin::cli
