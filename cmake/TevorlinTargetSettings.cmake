@@ -24,3 +24,12 @@ function(tevorlin_warnings target)
         target_compile_options(${target} PRIVATE /W4)
     endif()
 endfunction()
+
+# Windows looks for a program's DLLs beside it, so copy them there after linking.
+function(tevorlin_dlls_beside target)
+    if(WIN32 AND BUILD_SHARED_LIBS)
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:tevorlin>"
+                    "$<TARGET_FILE_DIR:${target}>")
+    endif()
+endfunction()

@@ -1,6 +1,7 @@
 // Parsing of tevorlin-curve's command line: every value is checked in full.
 #include "curve_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,9 +11,14 @@ namespace tevorlin::cli {
 
 namespace {
 
+// strtoll and strtod skip leading white space; a value on the command line may not have any.
+bool startsCleanly(const std::string& text) {
+    return !text.empty() && std::isspace(static_cast<unsigned char>(text.front())) == 0;
+}
+
 // A whole decimal number that fits a signed 32-bit integer.
 bool parseInt32(const std::string& text, int32_t& value) {
-    if (text.empty()) {
+    if (!startsCleanly(text)) {
         return false;
     }
     errno = 0;
@@ -28,7 +34,7 @@ bool parseInt32(const std::string& text, int32_t& value) {
 
 // A decimal number; inf and nan pass here, for the library to judge.
 bool parseDouble(const std::string& text, double& value) {
-    if (text.empty()) {
+    if (!startsCleanly(text)) {
         return false;
     }
     errno = 0;

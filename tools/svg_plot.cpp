@@ -146,7 +146,10 @@ std::string curves(const Frame& f, const std::vector<CurveTable>& tables, const 
     for (size_t i = 0; i < tables.size(); ++i) {
         std::string points;
         for (int input = 0; input <= lastInput; ++input) {
-            points += (input > 0 ? " " : "") + number(f.x(input)) + "," +
+            if (input > 0) {
+                points += ' ';
+            }
+            points += number(f.x(input)) + "," +
                       number(f.y(tables[i].codes[static_cast<size_t>(input)]));
         }
         out += "<polyline fill=\"none\" stroke=\"" + std::string(colourOf(i)) + "\" stroke-width=\"" +
