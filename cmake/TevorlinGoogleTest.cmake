@@ -1,6 +1,7 @@
 # GoogleTest for the tests: the installed package natively, else built from Debian's source
-# package (as a cross build must, since no installed GoogleTest matches its target).
-if(NOT CMAKE_CROSSCOMPILING)
+# package: a cross build must, since no installed GoogleTest matches its target, and a
+# sanitized build does, so that GoogleTest's own locks and allocations are instrumented too.
+if(NOT CMAKE_CROSSCOMPILING AND NOT TEVORLIN_SANITIZE)
     find_package(GTest QUIET)
 endif()
 if(NOT TARGET GTest::gtest)
@@ -13,4 +14,9 @@ if(NOT TARGET GTest::gtest)
     set(BUILD_SHARED_LIBS OFF)  # GoogleTest itself is linked in statically
     add_subdirectory("${TEVORLIN_GOOGLETEST_SOURCE}" "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
     set(BUILD_SHARED_LIBS ${tevorlin_shared_libs})
+    foreach(library IN ITEMS gtest gtest_main gmock gmock_main)
+        if(TEVORLIN_SANITIZE)
+            target_compile_options(${library} PRIVATE -fsanitize=${TEVORLIN_SANITIZE})
+        endif()
+    endforeach()
 endif()

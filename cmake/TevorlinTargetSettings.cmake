@@ -16,12 +16,31 @@ function(tevorlin_exact_arithmetic target)
     endif()
 endfunction()
 
-function(tevorlin_warnings target)
+set(TEVORLIN_SANITIZE "" CACHE STRING
+    "Sanitizers for every target, as -fsanitize takes them (e.g. address,undefined or thread)")
+option(TEVORLIN_COVERAGE "Instrument the library for a coverage report (GCC or Clang)" OFF)
+
+# What every target of the project gets: warnings, and the sanitizers when asked for.
+function(tevorlin_target_defaults target)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion
                                                  -Wsign-conversion -Wshadow)
     elseif(MSVC)
         target_compile_options(${target} PRIVATE /W4)
+    endif()
+    if(TEVORLIN_SANITIZE)
+        # Every report is fatal, so a test that trips one fails.
+        target_compile_options(${target} PRIVATE -fsanitize=${TEVORLIN_SANITIZE}
+                               -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+        target_link_options(${target} PRIVATE -fsanitize=${TEVORLIN_SANITIZE})
+    endif()
+endfunction()
+
+# Coverage counters on the library's own code.
+function(tevorlin_coverage target)
+    if(TEVORLIN_COVERAGE)
+        target_compile_options(${target} PRIVATE --coverage -O0 -g)
+        target_link_options(${target} INTERFACE --coverage)
     endif()
 endfunction()
 

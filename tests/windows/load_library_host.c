@@ -16,11 +16,11 @@ typedef int32_t(__cdecl *GammaCurveFunction)(int32_t *, double, int32_t, int32_t
                                              int32_t);
 
 /*
- * int32_t stackDeltaOfCall(void *function, const uint32_t arguments[7], int32_t *status)
+ * int32_t stackDeltaOfCall(GammaCurveFunction function, const uint32_t arguments[7], int32_t *status)
  * Pushes the seven argument words (28 bytes), calls the function, and returns ESP right after
  * it returns minus ESP right before the call: 0 for cdecl, 28 for a callee that pops its own.
  */
-int32_t stackDeltaOfCall(void *function, const uint32_t *arguments, int32_t *status);
+int32_t stackDeltaOfCall(GammaCurveFunction function, const uint32_t *arguments, int32_t *status);
 __asm__(".text\n"
         ".globl _stackDeltaOfCall\n"
         "_stackDeltaOfCall:\n"
@@ -129,7 +129,7 @@ int main(void) {
     arguments[4] = 255;
     arguments[5] = 1;
     arguments[6] = 0;
-    check(stackDeltaOfCall((void *)generate, arguments, &status) == 0,
+    check(stackDeltaOfCall(generate, arguments, &status) == 0,
           "the caller's stack pointer is unchanged by the call (cdecl)");
     check(status == TEVORLIN_OK && table[12] == 12 && table[13] == 14 && table[255] == 4060,
           "the raw cdecl call fills the typical table");
