@@ -35,7 +35,9 @@ namespace {
 
 using Table = std::array<int32_t, TEVORLIN_TABLE_SIZE>;
 
-double gammaOf(const benchmark::State& state) { return static_cast<double>(state.range(0)) / 100.0; }
+double gammaOf(const benchmark::State& state) {
+    return static_cast<double>(state.range(0)) / 100.0;
+}
 int32_t multiplierOf(const benchmark::State& state) { return static_cast<int32_t>(state.range(1)); }
 
 void callArguments(benchmark::internal::Benchmark* b) {

@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Table first;
     first.fill(0x13579BDF);
     int32_t* curve = nullTable ? nullptr : first.data();
-    const int32_t status = GeneratedGammaCurve(curve, gamma, levelMultiplier, peakScale, mode, subMode);
+    const int32_t status =
+        GeneratedGammaCurve(curve, gamma, levelMultiplier, peakScale, mode, subMode);
 
     require(status == TEVORLIN_OK || status == TEVORLIN_REJECTED, "status is 0 or -1");
     const bool mustReject = nullTable || !(gamma >= 0.0 && gamma <= 5.0);
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         const tevorlin::LevelParameters levels =
             tevorlin::deriveLevelParameters(levelMultiplier, peakScale, mode, subMode);
-        const int toeLength = static_cast<int>(tevorlin::solveKnee(levels.peakValue, gamma, 0.0, 256.0));
+        const int toeLength =
+            static_cast<int>(tevorlin::solveKnee(levels.peakValue, gamma, 0.0, 256.0));
         for (int j = 0; j < toeLength; ++j) {
             require(first[static_cast<size_t>(j)] == j, "toe entries equal their index");
         }

@@ -62,10 +62,9 @@ extern "C" {
  * TEVORLIN_REJECTED (-1), with the table left exactly as it was, when curve is
  * null or gamma is outside 0 to 5 or NaN. No other argument is checked.
  */
-TEVORLIN_API int32_t TEVORLIN_CALL GeneratedGammaCurve(int32_t *curve, double gamma,
-                                                       int32_t levelMultiplier,
-                                                       int32_t peakScale, int32_t mode,
-                                                       int32_t subMode);
+TEVORLIN_API int32_t TEVORLIN_CALL GeneratedGammaCurve(int32_t* curve, double gamma,
+                                                       int32_t levelMultiplier, int32_t peakScale,
+                                                       int32_t mode, int32_t subMode);
 
 #ifdef __cplusplus
 }

@@ -8,9 +8,9 @@ namespace tevorlin {
 
 void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels) {
     for (int32_t i = 0; i < TABLE_SIZE; ++i) {
-        const double base = i / 255.0;                                // 0.0 .. exactly 1.0
+        const double base = i / 255.0;                                    // 0.0 .. exactly 1.0
         const double h = std::pow(base, gamma) * levels.peakValue + 0.5;  // + 0.5: round half up
-        const int32_t slopeFloor = 2 * i - 36;                          // second floor: 2i - 36
+        const int32_t slopeFloor = 2 * i - 36;                            // second floor: 2i - 36
         int32_t entry;
         if (h >= i && h >= slopeFloor) {
             entry = truncateToCode(h);

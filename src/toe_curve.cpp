@@ -33,8 +33,8 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels) 
     const float gamma32 = static_cast<float>(gamma);
     for (int32_t i = toeLength; i < TABLE_SIZE; ++i) {
         const float base = static_cast<float>(i * INPUT_STEP);
-        const float r = static_cast<float>(std::pow(static_cast<double>(base),
-                                                    static_cast<double>(gamma32)));
+        const float r =
+            static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(gamma32)));
         // y = ((r * (powerOffset + 1)) - powerOffset) * peakValue + 0.5; at zero height its
         // limit is y = (r - 1) * (256 / (P * gamma)) + 0.5.
         const double rd = r;

@@ -6,7 +6,7 @@
 
 static int failures = 0;
 
-static void check(int condition, const char *what) {
+static void check(int condition, const char* what) {
     if (!condition) {
         fprintf(stderr, "FAILED: %s\n", what);
         ++failures;
@@ -15,7 +15,7 @@ static void check(int condition, const char *what) {
 
 int main(void) {
     int32_t table[TEVORLIN_TABLE_SIZE];
-    int32_t (TEVORLIN_CALL *entry)(int32_t *, double, int32_t, int32_t, int32_t, int32_t) =
+    int32_t(TEVORLIN_CALL * entry)(int32_t*, double, int32_t, int32_t, int32_t, int32_t) =
         GeneratedGammaCurve;
     int i;
 
@@ -25,11 +25,13 @@ int main(void) {
     for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) {
         table[i] = 7;
     }
-    check(GeneratedGammaCurve(table, 5.5, 16, 255, 1, 0) == TEVORLIN_REJECTED, "gamma 5.5 rejected");
+    check(GeneratedGammaCurve(table, 5.5, 16, 255, 1, 0) == TEVORLIN_REJECTED,
+          "gamma 5.5 rejected");
     for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) {
         check(table[i] == 7, "rejected call leaves the table untouched");
     }
-    check(GeneratedGammaCurve(NULL, 1.0, 16, 255, 1, 0) == TEVORLIN_REJECTED, "null table rejected");
+    check(GeneratedGammaCurve(NULL, 1.0, 16, 255, 1, 0) == TEVORLIN_REJECTED,
+          "null table rejected");
     check(TEVORLIN_VERSION == TEVORLIN_VERSION_MAJOR * 10000 + TEVORLIN_VERSION_MINOR * 100 +
                                   TEVORLIN_VERSION_PATCH,
           "version macros agree");

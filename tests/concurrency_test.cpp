@@ -17,7 +17,7 @@ constexpr int ROUNDS = 20;
 TEST(Concurrency, SixteenThreadsMatchALoneCaller) {
     // Both shapes, several ranges, and the mended zero-height case.
     const std::vector<Call> calls = {
-        {1.0, 16, 255, 1, 0}, {1.9, 1, 255, 0, 0},   {2.2, 16, 255, 1, 0},
+        {1.0, 16, 255, 1, 0},  {1.9, 1, 255, 0, 0},  {2.2, 16, 255, 1, 0},
         {2.2, 256, 255, 3, 3}, {5.0, 32, 255, 3, 2}, {2.2, 16, 0, 1, 0},
     };
     std::vector<Table> expected;
@@ -37,8 +37,8 @@ TEST(Concurrency, SixteenThreadsMatchALoneCaller) {
                     const size_t index = (k + static_cast<size_t>(t)) % calls.size();
                     const Call& c = calls[index];
                     table.fill(t);
-                    const int32_t status = GeneratedGammaCurve(table.data(), c.gamma, c.levelMultiplier,
-                                                               c.peakScale, c.mode, c.subMode);
+                    const int32_t status = GeneratedGammaCurve(
+                        table.data(), c.gamma, c.levelMultiplier, c.peakScale, c.mode, c.subMode);
                     if (status != TEVORLIN_OK || table != expected[index]) {
                         mismatches.fetch_add(1);
                     }

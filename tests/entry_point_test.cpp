@@ -61,8 +61,12 @@ TEST(GeneratedGammaCurve, ShapeSwitchesJustAbove1_9) {
 // Arguments other than gamma are not validated: odd ones still give a full table.
 TEST(GeneratedGammaCurve, UnvalidatedArgumentsStillFillTheTable) {
     const Call calls[] = {
-        {2.2, 16, 255, 3, 4},  {1.0, 16, 255, 3, -1}, {2.2, 16, 255, -1, 0},
-        {1.0, 0, 255, 1, 0},   {2.2, -5, 300, 1, 0},  {3.0, 16, -255, 2, 0},
+        {2.2, 16, 255, 3, 4},
+        {1.0, 16, 255, 3, -1},
+        {2.2, 16, 255, -1, 0},
+        {1.0, 0, 255, 1, 0},
+        {2.2, -5, 300, 1, 0},
+        {3.0, 16, -255, 2, 0},
         {1.5, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 3, 3},
     };
     for (const Call& c : calls) {

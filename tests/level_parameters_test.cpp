@@ -58,8 +58,7 @@ class MaxCode : public ::testing::TestWithParam<MaxCodeCase> {};
 
 TEST_P(MaxCode, IsMultiplierTimesBaseLevelsMinusOneModulo2To32) {
     const MaxCodeCase& c = GetParam();
-    EXPECT_EQ(deriveLevelParameters(c.levelMultiplier, 255, c.mode, c.subMode).maxCode,
-              c.expected);
+    EXPECT_EQ(deriveLevelParameters(c.levelMultiplier, 255, c.mode, c.subMode).maxCode, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,25 +22,24 @@ class PowerCurveExample : public ::testing::TestWithParam<ExampleTable> {};
 
 TEST_P(PowerCurveExample, MatchesPublishedTable) { expectExample(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Published, PowerCurveExample,
-    ::testing::Values(
-        ExampleTable{"Linear4095",
-                     {1.0, 16, 255, 1, 0},
-                     {0, 16, 32, 48, 64, 80, 96, 112, 128, 145, 161, 177},
-                     {4047, 4063, 4079, 4095},
-                     1},
-        ExampleTable{"Gamma1_9Range4095",
-                     {1.9, 16, 255, 1, 0},
-                     {0, 1, 2, 3, 4, 5},
-                     {3944, 3974, 4004, 4034, 4065, 4095},
-                     kUnchecked},
-        ExampleTable{"SlopeFloorTakesOverInRange127",
-                     {1.9, 1, 255, 0, 0},
-                     indexThen(12, {}),
-                     {468, 470, 472, 474},
-                     kUnchecked}),
-    exampleName);
+INSTANTIATE_TEST_SUITE_P(Published, PowerCurveExample,
+                         ::testing::Values(ExampleTable{"Linear4095",
+                                                        {1.0, 16, 255, 1, 0},
+                                                        {0, 16, 32, 48, 64, 80, 96, 112, 128, 145,
+                                                         161, 177},
+                                                        {4047, 4063, 4079, 4095},
+                                                        1},
+                                           ExampleTable{"Gamma1_9Range4095",
+                                                        {1.9, 16, 255, 1, 0},
+                                                        {0, 1, 2, 3, 4, 5},
+                                                        {3944, 3974, 4004, 4034, 4065, 4095},
+                                                        kUnchecked},
+                                           ExampleTable{"SlopeFloorTakesOverInRange127",
+                                                        {1.9, 1, 255, 0, 0},
+                                                        indexThen(12, {}),
+                                                        {468, 470, 472, 474},
+                                                        kUnchecked}),
+                         exampleName);
 
 TEST(PowerCurve, GammaZeroIsFlatAtFullHeightIncludingEntryZero) {
     // pow(0, 0) is 1, so entry 0 carries the full height too.
@@ -50,13 +49,14 @@ TEST(PowerCurve, GammaZeroIsFlatAtFullHeightIncludingEntryZero) {
 // With a height within half a code of zero only the floors are left: max(i, 2i - 36).
 TEST(PowerCurve, NegligibleHeightLeavesOnlyTheFloors) {
     const Call calls[] = {
-        {0.0, 16, 0, 1, 0},  {1.0, 16, 0, 1, 0},   {1.9, 256, 0, 3, 3},
+        {0.0, 16, 0, 1, 0},   {1.0, 16, 0, 1, 0},    {1.9, 256, 0, 3, 3},
         {0.5, 16, 255, 7, 0}, {1.9, 16, 128, -1, 0}, {0.0, 16, 1, 3, 9},
     };
     for (const Call& c : calls) {
         const Table table = generate(c);
         for (int i = 0; i < TEVORLIN_TABLE_SIZE; ++i) {
-            ASSERT_EQ(table[static_cast<size_t>(i)], std::max(i, 2 * i - 36)) << c << " entry " << i;
+            ASSERT_EQ(table[static_cast<size_t>(i)], std::max(i, 2 * i - 36))
+                << c << " entry " << i;
         }
     }
 }
@@ -78,7 +78,8 @@ TEST(PowerCurve, FloorsHoldAndCurveRisesAcrossSettings) {
                         ASSERT_GE(entry, i) << c << " entry " << i;
                         ASSERT_GE(entry, 2 * i - 36) << c << " entry " << i;
                         if (i > 0) {
-                            ASSERT_GE(entry, table[static_cast<size_t>(i - 1)]) << c << " entry " << i;
+                            ASSERT_GE(entry, table[static_cast<size_t>(i - 1)])
+                                << c << " entry " << i;
                         }
                     }
                 }

@@ -37,11 +37,20 @@ std::string escapeXml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -120,17 +129,19 @@ std::string gridAndTicks(const Frame& f, int fontSize) {
     inputs.push_back(f.inputMax);
     for (double input : inputs) {
         grid += line(f.x(input), f.top, f.x(input), f.bottom, "");
-        labels += text(f.x(input), f.bottom + fontSize + 5, number(input), "text-anchor=\"middle\"");
+        labels +=
+            text(f.x(input), f.bottom + fontSize + 5, number(input), "text-anchor=\"middle\"");
     }
     const long steps = std::lround((f.outputMax - f.outputMin) / f.outputStep);
     for (long k = 0; k <= steps; ++k) {
         const double output = f.outputMin + static_cast<double>(k) * f.outputStep;
         grid += line(f.left, f.y(output), f.right, f.y(output), "");
-        labels += text(f.left - 6, f.y(output) + fontSize / 3.0, number(output), "text-anchor=\"end\"");
+        labels +=
+            text(f.left - 6, f.y(output) + fontSize / 3.0, number(output), "text-anchor=\"end\"");
     }
     return grid + "</g>\n" + labels + "</g>\n" + "<g stroke=\"#333\" stroke-width=\"1.2\">\n" +
-           line(f.left, f.bottom, f.right, f.bottom, "") + line(f.left, f.top, f.left, f.bottom, "") +
-           "</g>\n";
+           line(f.left, f.bottom, f.right, f.bottom, "") +
+           line(f.left, f.top, f.left, f.bottom, "") + "</g>\n";
 }
 
 // The identity line, the curves and the toe marks, clipped to the frame.
@@ -149,11 +160,12 @@ std::string curves(const Frame& f, const std::vector<CurveTable>& tables, const 
             if (input > 0) {
                 points += ' ';
             }
-            points += number(f.x(input)) + "," +
-                      number(f.y(tables[i].codes[static_cast<size_t>(input)]));
+            points +=
+                number(f.x(input)) + "," + number(f.y(tables[i].codes[static_cast<size_t>(input)]));
         }
-        out += "<polyline fill=\"none\" stroke=\"" + std::string(colourOf(i)) + "\" stroke-width=\"" +
-               number(strokeWidth) + "\" stroke-linejoin=\"round\" points=\"" + points + "\"/>\n";
+        out += "<polyline fill=\"none\" stroke=\"" + std::string(colourOf(i)) +
+               "\" stroke-width=\"" + number(strokeWidth) +
+               "\" stroke-linejoin=\"round\" points=\"" + points + "\"/>\n";
     }
     out += "</g>\n";
     for (size_t i = 0; i < tables.size(); ++i) {
@@ -210,10 +222,12 @@ std::string toeInset(const Frame& main, const std::vector<CurveTable>& tables) {
                         main.right - 10 - INSET_WIDTH}) {
         for (double top : {main.top + 26, (main.top + main.bottom - INSET_HEIGHT) / 2,
                            main.bottom - 32 - INSET_HEIGHT}) {
-            if (left < main.x(longestToe) + 20 && top + INSET_HEIGHT + 28 > main.y(longestToe) - 20) {
+            if (left < main.x(longestToe) + 20 &&
+                top + INSET_HEIGHT + 28 > main.y(longestToe) - 20) {
                 continue;
             }
-            const double covered = curveLengthWithin(main, tables, left, top, INSET_WIDTH, INSET_HEIGHT);
+            const double covered =
+                curveLengthWithin(main, tables, left, top, INSET_WIDTH, INSET_HEIGHT);
             if (leastCovered < 0 || covered < leastCovered) {
                 leastCovered = covered;
                 corner[0] = left;
@@ -221,8 +235,8 @@ std::string toeInset(const Frame& main, const std::vector<CurveTable>& tables) {
             }
         }
     }
-    Frame inset{corner[0],          corner[0] + INSET_WIDTH, corner[1], corner[1] + INSET_HEIGHT,
-                reach,              niceStep(reach, 4),      0,         0,
+    Frame inset{corner[0], corner[0] + INSET_WIDTH, corner[1], corner[1] + INSET_HEIGHT,
+                reach,     niceStep(reach, 4),      0,         0,
                 0};
     if (main.y(0) - main.y(longestToe) > 0.25 * (main.bottom - main.top)) {
         return "";  // the toe is already plain in the full view
@@ -242,7 +256,8 @@ std::string legend(const std::vector<CurveTable>& tables, double top) {
     double y = top;
     for (size_t i = 0; i < tables.size(); ++i) {
         const std::string colour = colourOf(i);
-        out += line(LEGEND_LEFT, y, LEGEND_LEFT + 28, y, "stroke=\"" + colour + "\" stroke-width=\"2.5\"");
+        out += line(LEGEND_LEFT, y, LEGEND_LEFT + 28, y,
+                    "stroke=\"" + colour + "\" stroke-width=\"2.5\"");
         std::string label = "\u03b3 = " + formatGamma(tables[i].gamma);
         const int end = toeEnd(tables[i]);
         if (end >= 0) {
@@ -273,11 +288,11 @@ std::string renderSvgPlot(const CurveSettings& s, const std::vector<CurveTable>&
     const std::string settings = "multiplier " + std::to_string(s.levelMultiplier) +
                                  ", peak scale " + std::to_string(s.peakScale) + ", mode " +
                                  std::to_string(s.mode) + ", sub-mode " + std::to_string(s.subMode);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      number(WIDTH) + "\" height=\"" + number(HEIGHT) + "\" viewBox=\"0 0 " +
-                      number(WIDTH) + " " + number(HEIGHT) +
-                      "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        number(WIDTH) + "\" height=\"" + number(HEIGHT) + "\" viewBox=\"0 0 " + number(WIDTH) +
+        " " + number(HEIGHT) + "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
     svg += "<title>" + escapeXml("Tevorlin gamma curves: " + settings) + "</title>\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
     svg += text(main.left, 30, "Tevorlin gamma curves",

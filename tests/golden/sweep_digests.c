@@ -12,7 +12,7 @@
 #include "tevorlin.h"
 
 /* FNV-1a, 64-bit, over each entry's four bytes in little-endian order. */
-static uint64_t digestTable(uint64_t digest, const int32_t *table) {
+static uint64_t digestTable(uint64_t digest, const int32_t* table) {
     int i, byte;
     for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) {
         const uint32_t entry = (uint32_t)table[i];

@@ -95,8 +95,7 @@ protected:
 };
 
 TEST_F(TableFormats, TextHasAColumnPerGamma) {
-    EXPECT_THAT(formatTables(OutputFormat::Text, settings, one),
-                StartsWith("0 0\n1 1\n2 2\n"));
+    EXPECT_THAT(formatTables(OutputFormat::Text, settings, one), StartsWith("0 0\n1 1\n2 2\n"));
     const std::string text = formatTables(OutputFormat::Text, settings, two);
     EXPECT_THAT(text, StartsWith("0 0 0\n1 16 1\n"));
     EXPECT_THAT(text, HasSubstr("\n13 209 14\n"));

@@ -6,7 +6,7 @@
 
 int main(void) {
     int32_t table[TEVORLIN_TABLE_SIZE];
-    int32_t (__cdecl *const imported)(int32_t *, double, int32_t, int32_t, int32_t, int32_t) =
+    int32_t(__cdecl* const imported)(int32_t*, double, int32_t, int32_t, int32_t, int32_t) =
         GeneratedGammaCurve;
     if (imported(table, 1.0, 16, 255, 1, 0) != TEVORLIN_OK || table[9] != 145 ||
         table[255] != 4095) {

@@ -12,15 +12,15 @@
 
 #include "tevorlin.h"
 
-typedef int32_t(__cdecl *GammaCurveFunction)(int32_t *, double, int32_t, int32_t, int32_t,
-                                             int32_t);
+typedef int32_t(__cdecl* GammaCurveFunction)(int32_t*, double, int32_t, int32_t, int32_t, int32_t);
 
 /*
- * int32_t stackDeltaOfCall(GammaCurveFunction function, const uint32_t arguments[7], int32_t *status)
+ * stackDeltaOfCall(function, arguments[7], status)
  * Pushes the seven argument words (28 bytes), calls the function, and returns ESP right after
  * it returns minus ESP right before the call: 0 for cdecl, 28 for a callee that pops its own.
  */
-int32_t stackDeltaOfCall(GammaCurveFunction function, const uint32_t *arguments, int32_t *status);
+int32_t stackDeltaOfCall(GammaCurveFunction function, const uint32_t* arguments, int32_t* status);
+// clang-format off
 __asm__(".text\n"
         ".globl _stackDeltaOfCall\n"
         "_stackDeltaOfCall:\n"
@@ -46,10 +46,11 @@ __asm__(".text\n"
         "    popl %ebx\n"
         "    popl %ebp\n"
         "    ret\n");
+// clang-format on
 
 static int failures = 0;
 
-static void check(int condition, const char *what) {
+static void check(int condition, const char* what) {
     if (!condition) {
         fprintf(stderr, "FAILED: %s\n", what);
         ++failures;
@@ -57,7 +58,7 @@ static void check(int condition, const char *what) {
 }
 
 struct Example {
-    const char *name;
+    const char* name;
     double gamma;
     int32_t levelMultiplier, peakScale, mode, subMode;
     int headStart; /* index of head[0] */
@@ -67,36 +68,69 @@ struct Example {
 };
 
 static const struct Example examples[] = {
-    {"linear 4095", 1.0, 16, 255, 1, 0, 0, {0, 16, 32, 48, 64, 80, 96, 112, 128, 145, 161, 177}, 12,
+    {"linear 4095",
+     1.0,
+     16,
+     255,
+     1,
+     0,
+     0,
+     {0, 16, 32, 48, 64, 80, 96, 112, 128, 145, 161, 177},
+     12,
      {4047, 4063, 4079, 4095}},
     {"gamma 1.9, 4095", 1.9, 16, 255, 1, 0, 0, {0, 1, 2, 3, 4, 5}, 6, {4004, 4034, 4065, 4095}},
-    {"gamma 1.9, 127", 1.9, 1, 255, 0, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 12,
+    {"gamma 1.9, 127",
+     1.9,
+     1,
+     255,
+     0,
+     0,
+     0,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+     12,
      {468, 470, 472, 474}},
-    {"typical 4095", 2.2, 16, 255, 1, 0, 9, {9, 10, 11, 12, 14, 15, 16, 17}, 8,
+    {"typical 4095",
+     2.2,
+     16,
+     255,
+     1,
+     0,
+     9,
+     {9, 10, 11, 12, 14, 15, 16, 17},
+     8,
      {3956, 3991, 4026, 4060}},
-    {"no toe, 131071", 2.2, 256, 255, 3, 3, 0, {0, 1, 3, 7, 14, 23, 34, 48, 64, 83, 104, 129}, 12,
+    {"no toe, 131071",
+     2.2,
+     256,
+     255,
+     3,
+     3,
+     0,
+     {0, 1, 3, 7, 14, 23, 34, 48, 64, 83, 104, 129},
+     12,
      {126608, 127716, 128829, 129948}},
     {"gamma 5, 8191", 5.0, 32, 255, 3, 2, 70, {70, 71, 73}, 3, {7576, 7726, 7879, 8034}},
     {"gamma 1.95, 127", 1.95, 1, 255, 0, 0, 0, {0, 1, 2}, 3, {252, 253, 254, 127}},
 };
 
-static void checkVersionResource(const char *path) {
+static void checkVersionResource(const char* path) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
     static char data[8192];
-    char *value = NULL;
+    char* value = NULL;
     UINT length = 0;
     check(size > 0 && size <= sizeof data, "the DLL has a version resource");
-    if (size == 0 || size > sizeof data || !GetFileVersionInfoA(path, 0, size, data)) return;
-    check(VerQueryValueA(data, "\\StringFileInfo\\040904B0\\ProductName", (void **)&value,
-                         &length) &&
-              strcmp(value, "Tevorlin") == 0,
-          "ProductName is Tevorlin");
-    check(VerQueryValueA(data, "\\StringFileInfo\\040904B0\\FileVersion", (void **)&value,
-                         &length) &&
-              strcmp(value, TEVORLIN_VERSION_STRING) == 0,
-          "FileVersion is the project's version");
-    check(VerQueryValueA(data, "\\StringFileInfo\\040904B0\\OriginalFilename", (void **)&value,
+    if (size == 0 || size > sizeof data || !GetFileVersionInfoA(path, 0, size, data))
+        return;
+    check(
+        VerQueryValueA(data, "\\StringFileInfo\\040904B0\\ProductName", (void**)&value, &length) &&
+            strcmp(value, "Tevorlin") == 0,
+        "ProductName is Tevorlin");
+    check(
+        VerQueryValueA(data, "\\StringFileInfo\\040904B0\\FileVersion", (void**)&value, &length) &&
+            strcmp(value, TEVORLIN_VERSION_STRING) == 0,
+        "FileVersion is the project's version");
+    check(VerQueryValueA(data, "\\StringFileInfo\\040904B0\\OriginalFilename", (void**)&value,
                          &length) &&
               strcmp(value, "tevorlin.dll") == 0,
           "OriginalFilename is tevorlin.dll");
@@ -118,9 +152,11 @@ int main(void) {
     }
     generate = (GammaCurveFunction)(void (*)(void))GetProcAddress(library, "GeneratedGammaCurve");
     check(generate != NULL, "GeneratedGammaCurve is exported under its plain name");
-    check(GetProcAddress(library, "_GeneratedGammaCurve") == NULL, "no underscore-decorated export");
+    check(GetProcAddress(library, "_GeneratedGammaCurve") == NULL,
+          "no underscore-decorated export");
     check(GetProcAddress(library, "GeneratedGammaCurve@28") == NULL, "no stdcall-decorated export");
-    if (generate == NULL) return 1;
+    if (generate == NULL)
+        return 1;
 
     /* The raw call: curve, gamma (two words), multiplier, peak scale, mode, sub-mode. */
     arguments[0] = (uint32_t)(uintptr_t)table;
@@ -135,19 +171,24 @@ int main(void) {
           "the raw cdecl call fills the typical table");
 
     for (e = 0; e < sizeof examples / sizeof examples[0]; ++e) {
-        const struct Example *x = &examples[e];
-        int ok = generate(table, x->gamma, x->levelMultiplier, x->peakScale, x->mode,
-                          x->subMode) == TEVORLIN_OK;
-        for (i = 0; i < x->headCount; ++i) ok = ok && table[x->headStart + i] == x->head[i];
-        for (i = 0; i < 4; ++i) ok = ok && table[252 + i] == x->tail[i];
-        if (!ok) fprintf(stderr, "example: %s\n", x->name);
+        const struct Example* x = &examples[e];
+        int ok = generate(table, x->gamma, x->levelMultiplier, x->peakScale, x->mode, x->subMode) ==
+                 TEVORLIN_OK;
+        for (i = 0; i < x->headCount; ++i)
+            ok = ok && table[x->headStart + i] == x->head[i];
+        for (i = 0; i < 4; ++i)
+            ok = ok && table[252 + i] == x->tail[i];
+        if (!ok)
+            fprintf(stderr, "example: %s\n", x->name);
         check(ok, "published table");
     }
 
-    for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) table[i] = -7;
+    for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i)
+        table[i] = -7;
     check(generate(table, 5.000001, 16, 255, 1, 0) == TEVORLIN_REJECTED, "gamma above 5 rejected");
     check(generate(table, -0.5, 16, 255, 1, 0) == TEVORLIN_REJECTED, "negative gamma rejected");
-    for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) check(table[i] == -7, "rejected call leaves table");
+    for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i)
+        check(table[i] == -7, "rejected call leaves table");
 
     {
         char path[MAX_PATH];
@@ -156,6 +197,7 @@ int main(void) {
     }
 
     FreeLibrary(library);
-    if (failures == 0) printf("LoadLibrary host: all checks passed\n");
+    if (failures == 0)
+        printf("LoadLibrary host: all checks passed\n");
     return failures == 0 ? 0 : 1;
 }
