@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,11 +70,12 @@ void BM_PowOnly(benchmark::State& state) {
     GeneratedGammaCurve(table.data(), gammaOf(state), multiplierOf(state), 255, 1, 0);
     recording = nullptr;
     for (auto _ : state) {
-        double sum = 0;
-        for (const PowCall& call : calls) {
-            sum += __wrap_pow(call.first, call.second);  // the same path the library's calls take
-        }
-        benchmark::DoNotOptimize(sum);
+        // Through __wrap_pow: the same path the library's own calls take.
+        // cppcheck-suppress knownEmptyContainer ; filled through `recording` during the call
+        benchmark::DoNotOptimize(
+            std::accumulate(calls.begin(), calls.end(), 0.0, [](double sum, const PowCall& call) {
+                return sum + __wrap_pow(call.first, call.second);
+            }));
     }
     state.counters["pow_calls"] = static_cast<double>(calls.size());
 }

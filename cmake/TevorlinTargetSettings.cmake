@@ -36,11 +36,11 @@ function(tevorlin_target_defaults target)
     endif()
 endfunction()
 
-# Coverage counters on the library's own code.
+# Coverage counters on the library's own code; whatever links it links gcov's runtime too.
 function(tevorlin_coverage target)
     if(TEVORLIN_COVERAGE)
-        target_compile_options(${target} PRIVATE --coverage -O0 -g)
-        target_link_options(${target} INTERFACE --coverage)
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:--coverage -fprofile-update=atomic -O0 -g>)
+        target_link_options(${target} PUBLIC --coverage)
     endif()
 endfunction()
 

@@ -1,6 +1,7 @@
 // Concurrent callers, each on its own table, get exactly what a lone caller gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <latch>
 #include <thread>
@@ -20,14 +21,14 @@ TEST(Concurrency, SixteenThreadsMatchALoneCaller) {
         {1.0, 16, 255, 1, 0},  {1.9, 1, 255, 0, 0},  {2.2, 16, 255, 1, 0},
         {2.2, 256, 255, 3, 3}, {5.0, 32, 255, 3, 2}, {2.2, 16, 0, 1, 0},
     };
-    std::vector<Table> expected;
-    for (const Call& c : calls) {
-        expected.push_back(generate(c));
-    }
+    std::vector<Table> expected(calls.size());
+    std::transform(calls.begin(), calls.end(), expected.begin(),
+                   [](const Call& c) { return generate(c); });
 
     std::latch start(THREADS);
     std::atomic<int> mismatches{0};
     std::vector<std::thread> threads;
+    threads.reserve(THREADS);
     for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&, t] {
             Table table{};

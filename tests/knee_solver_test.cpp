@@ -56,6 +56,16 @@ TEST(KneeSolver, KneeStaysInsideTheBracketForHugePeaks) {
     EXPECT_LT(knee, 1.0);
 }
 
+// A peak whose residual vanishes at the first midpoint ends the search there.
+TEST(KneeSolver, ZeroResidualAtFirstMidpointReturns128) {
+    const double gamma = 2.2;
+    const double e = 1.0 - gamma;
+    const double peakValue =
+        ((std::pow(128.0, e) * std::pow(256.0, gamma)) / gamma - (e * 128.0) / gamma) + 0.5;
+    EXPECT_EQ(solveKnee(peakValue, gamma, 0.0, 256.0), 128.0);
+    EXPECT_NE(solveKnee(peakValue * 1.001, gamma, 0.0, 256.0), 128.0);
+}
+
 TEST(KneeSolver, NanResidualReturnsZero) {
     EXPECT_EQ(solveKnee(4095.0, std::numeric_limits<double>::quiet_NaN(), 0.0, 256.0), 0.0);
 }

@@ -8,6 +8,7 @@
 
 #include "tevorlin.h"
 
+// NOLINTBEGIN(bugprone-reserved-identifier): glibc's own names for its allocator.
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -15,6 +16,7 @@ void* __libc_realloc(void* pointer, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
 void __libc_free(void* pointer);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 std::atomic<bool> counting{false};
@@ -32,13 +34,13 @@ void* malloc(size_t size) {
     note();
     return __libc_malloc(size);
 }
-void* calloc(size_t count, size_t size) {
+void* calloc(size_t nmemb, size_t size) {
     note();
-    return __libc_calloc(count, size);
+    return __libc_calloc(nmemb, size);
 }
-void* realloc(void* pointer, size_t size) {
+void* realloc(void* ptr, size_t size) {
     note();
-    return __libc_realloc(pointer, size);
+    return __libc_realloc(ptr, size);
 }
 void* memalign(size_t alignment, size_t size) {
     note();
@@ -48,18 +50,19 @@ void* aligned_alloc(size_t alignment, size_t size) {
     note();
     return __libc_memalign(alignment, size);
 }
-int posix_memalign(void** out, size_t alignment, size_t size) {
+int posix_memalign(void** memptr, size_t alignment, size_t size) {
     note();
-    *out = __libc_memalign(alignment, size);
-    return *out == nullptr ? 12 /* ENOMEM */ : 0;
+    *memptr = __libc_memalign(alignment, size);
+    return *memptr == nullptr ? 12 /* ENOMEM */ : 0;
 }
-void free(void* pointer) { __libc_free(pointer); }
+void free(void* ptr) { __libc_free(ptr); }
 }
 
 int main() {
     int32_t table[TEVORLIN_TABLE_SIZE];
     // The counter itself must work, or a zero below would prove nothing.
     counting = true;
+    // cppcheck-suppress unusedAllocatedMemory ; allocated only to be counted
     void* volatile probe = malloc(16);
     counting = false;
     free(probe);

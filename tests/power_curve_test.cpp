@@ -11,6 +11,7 @@ namespace {
 
 std::vector<int32_t> indexThen(int count, std::vector<int32_t> rest) {
     std::vector<int32_t> values;
+    values.reserve(static_cast<size_t>(count) + rest.size());
     for (int i = 0; i < count; ++i) {
         values.push_back(i);
     }

@@ -14,6 +14,7 @@ namespace {
 
 std::vector<int32_t> identity(int count) {
     std::vector<int32_t> values;
+    values.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         values.push_back(i);
     }

@@ -23,9 +23,9 @@ const char* colourOf(size_t index) { return PALETTE[index % std::size(PALETTE)];
 
 // Coordinates with at most two decimals and no trailing zeros.
 std::string number(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string out = text;
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    std::string out = buffer;
     out.erase(out.find_last_not_of('0') + 1);
     if (out.back() == '.') {
         out.pop_back();
@@ -60,12 +60,10 @@ std::string escapeXml(const std::string& text) {
 double niceStep(double span, int count) {
     const double raw = span / count;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double factor : {1.0, 2.0, 5.0}) {
-        if (raw <= factor * magnitude) {
-            return factor * magnitude;
-        }
-    }
-    return 10.0 * magnitude;
+    constexpr double FACTORS[] = {1.0, 2.0, 5.0, 10.0};
+    const double* factor = std::find_if(std::begin(FACTORS), std::end(FACTORS) - 1,
+                                        [&](double f) { return raw <= f * magnitude; });
+    return *factor * magnitude;
 }
 
 // Where the curves' toe ends: the last input whose code equals it (-1 when there is no toe).
@@ -123,8 +121,9 @@ std::string gridAndTicks(const Frame& f, int fontSize) {
     std::string grid = "<g stroke=\"#e6e6e6\" stroke-width=\"1\">\n";
     std::string labels = "<g font-size=\"" + std::to_string(fontSize) + "\" fill=\"#333\">\n";
     std::vector<double> inputs;
-    for (double input = 0; input < f.inputMax - f.inputStep / 4; input += f.inputStep) {
-        inputs.push_back(input);
+    // Whole steps up to the last input, which is always labelled (255, not 256).
+    for (int k = 0; k * f.inputStep < f.inputMax - f.inputStep / 4; ++k) {
+        inputs.push_back(k * f.inputStep);
     }
     inputs.push_back(f.inputMax);
     for (double input : inputs) {

@@ -17,8 +17,8 @@ static uint64_t digestTable(uint64_t digest, const int32_t* table) {
     for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) {
         const uint32_t entry = (uint32_t)table[i];
         for (byte = 0; byte < 4; ++byte) {
-            digest ^= (entry >> (8 * byte)) & 0xFFu;
-            digest *= 0x100000001B3u;
+            digest ^= (entry >> (8 * byte)) & 0xFFU;
+            digest *= 0x100000001B3U;
         }
     }
     return digest;
@@ -44,7 +44,7 @@ int main(void) {
     for (m = 0; m < sizeof modes / sizeof modes[0]; ++m) {
         for (l = 0; l < sizeof multipliers / sizeof multipliers[0]; ++l) {
             for (p = 0; p < sizeof peakScales / sizeof peakScales[0]; ++p) {
-                uint64_t digest = 0xCBF29CE484222325u;
+                uint64_t digest = 0xCBF29CE484222325U;
                 for (g = 0; g < gammaCount; ++g) {
                     int32_t table[TEVORLIN_TABLE_SIZE];
                     if (GeneratedGammaCurve(table, gammas[g], multipliers[l], peakScales[p],
@@ -56,7 +56,7 @@ int main(void) {
                 }
                 printf("mode %d/%d multiplier %d peakScale %d: %08lx%08lx\n", (int)modes[m][0],
                        (int)modes[m][1], (int)multipliers[l], (int)peakScales[p],
-                       (unsigned long)(digest >> 32), (unsigned long)(digest & 0xFFFFFFFFu));
+                       (unsigned long)(digest >> 32), (unsigned long)(digest & 0xFFFFFFFFU));
             }
         }
     }

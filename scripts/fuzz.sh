@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer target (clang, ASan + UBSan) and fuzzes GeneratedGammaCurve.
+#   scripts/fuzz.sh [SECONDS] [extra libFuzzer flags...]     (default 60 seconds; 0 runs until stopped)
+# New inputs collect in build/fuzz/corpus; the committed seeds in fuzz/corpus are only read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+mkdir -p build/fuzz/corpus
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=abort_on_error=1
+build/fuzz/fuzz/fuzz_generated_gamma_curve -max_total_time="$seconds" -print_final_stats=1 \
+    "$@" build/fuzz/corpus fuzz/corpus

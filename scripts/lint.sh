@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Static checks: formatting (clang-format), clang-tidy and cppcheck over the project's code.
+# Needs the default build's compile_commands.json (scripts/run-tests.sh makes it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+[ -f build/default/compile_commands.json ] || cmake --preset default >/dev/null
+
+mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h')
+echo "clang-format: ${#sources[@]} files"
+clang-format --dry-run --Werror "${sources[@]}"
+
+# Everything the native build compiles, except the Windows-only hosts.
+mapfile -t compiled < <(git ls-files 'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'tests/*.c' 'bench/*.cpp')
+echo "clang-tidy: ${#compiled[@]} files"
+# run-clang-tidy checks the files in parallel; the regexes are anchored on the source folder.
+pattern=$(printf '%s$|' "${compiled[@]/#/$PWD/}")
+run-clang-tidy -quiet -p build/default "${pattern%|}" > build/clang-tidy.log 2>&1 || {
+    grep -E 'warning:|error:' -A3 build/clang-tidy.log
+    exit 1
+}
+
+echo "cppcheck"
+cppcheck --enable=warning,style,performance,portability --library=googletest --std=c++20 \
+    --error-exitcode=1 --inline-suppr --quiet \
+    -I include -I build/default/include -I src -I tools \
+    src tools tests bench fuzz
+echo "lint: clean"
