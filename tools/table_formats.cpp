@@ -11,13 +11,13 @@ std::string code(const CurveTable& table, int input) {
     return std::to_string(table.codes[static_cast<size_t>(input)]);
 }
 
-// "0 0" per line for one table; a further column for each further gamma.
-std::string formatText(const std::vector<CurveTable>& tables) {
+// One row per input: the input, then each table's code, joined by the separator.
+std::string rows(const std::vector<CurveTable>& tables, char separator) {
     std::string out;
     for (int input = 0; input < TEVORLIN_TABLE_SIZE; ++input) {
         out += std::to_string(input);
         for (const CurveTable& table : tables) {
-            out += ' ' + code(table, input);
+            out += separator + code(table, input);
         }
         out += '\n';
     }
@@ -30,15 +30,7 @@ std::string formatCsv(const std::vector<CurveTable>& tables) {
     for (const CurveTable& table : tables) {
         out += tables.size() == 1 ? std::string(",output") : ",gamma=" + formatGamma(table.gamma);
     }
-    out += '\n';
-    for (int input = 0; input < TEVORLIN_TABLE_SIZE; ++input) {
-        out += std::to_string(input);
-        for (const CurveTable& table : tables) {
-            out += ',' + code(table, input);
-        }
-        out += '\n';
-    }
-    return out;
+    return out + '\n' + rows(tables, ',');
 }
 
 // The table's codes separated by ", ", broken after every perLine codes (0: never).
@@ -115,7 +107,7 @@ std::string formatTables(OutputFormat format, const CurveSettings& settings,
     case OutputFormat::Text:
         break;
     }
-    return formatText(tables);
+    return rows(tables, ' ');  // "0 0" per line; a further column for each further gamma
 }
 
 }  // namespace tevorlin::cli
