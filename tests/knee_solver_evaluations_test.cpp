@@ -1,0 +1,50 @@
+// How many residuals the knee solver evaluates, counted through its pow calls (the test links
+// with --wrap=pow): each residual takes one pow, and the set-up one more for 256^gamma.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "tevorlin_internal.h"
+
+extern "C" double __real_pow(double base, double exponent);  // NOLINT(bugprone-reserved-identifier)
+
+namespace {
+int powCalls = 0;
+}  // namespace
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name --wrap=pow routes calls to.
+extern "C" double __wrap_pow(double base, double exponent) {
+    ++powCalls;
+    return __real_pow(base, exponent);
+}
+
+namespace tevorlin {
+namespace {
+
+struct EvaluationCase {
+    double peakValue;
+    double gamma;
+    int residualEvaluations;
+};
+
+std::ostream& operator<<(std::ostream& out, const EvaluationCase& c) {
+    return out << "{peakValue " << c.peakValue << ", gamma " << c.gamma << "}";
+}
+
+class KneeSolverEvaluations : public ::testing::TestWithParam<EvaluationCase> {};
+
+TEST_P(KneeSolverEvaluations, MatchTheSearchsExit) {
+    powCalls = 0;
+    solveKnee(GetParam().peakValue, GetParam().gamma, 0.0, 256.0);
+    EXPECT_EQ(powCalls - 1, GetParam().residualEvaluations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, KneeSolverEvaluations,
+    ::testing::Values(EvaluationCase{511.0, 2.5, 23},   // the residual test ends the search
+                      EvaluationCase{4095.0, 2.2, 25},  // the bracket test ends it: 24 halvings
+                      EvaluationCase{255.0, 2.2, 25},   // no zero in the bracket
+                      EvaluationCase{131071.0, 2.2, 25}));
+
+}  // namespace
+}  // namespace tevorlin
