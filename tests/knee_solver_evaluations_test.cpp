@@ -34,9 +34,10 @@ std::ostream& operator<<(std::ostream& out, const EvaluationCase& c) {
 class KneeSolverEvaluations : public ::testing::TestWithParam<EvaluationCase> {};
 
 TEST_P(KneeSolverEvaluations, MatchTheSearchsExit) {
+    const EvaluationCase& c = GetParam();
     powCalls = 0;
-    solveKnee(GetParam().peakValue, GetParam().gamma, 0.0, 256.0);
-    EXPECT_EQ(powCalls - 1, GetParam().residualEvaluations);
+    solveKnee(c.peakValue, c.gamma, 0.0, 256.0);
+    EXPECT_EQ(powCalls - 1, c.residualEvaluations);
 }
 
 INSTANTIATE_TEST_SUITE_P(
