@@ -69,10 +69,10 @@ struct ExampleTable {
     Call call;
     std::vector<int32_t> head;
     std::vector<int32_t> tail;
-    int identityPrefix;  // leading entries equal to their index, or kUnchecked
+    int identityPrefix;  // leading entries equal to their index, or UNCHECKED
 };
 
-inline constexpr int kUnchecked = -1;
+inline constexpr int UNCHECKED = -1;
 
 inline void PrintTo(const ExampleTable& e, std::ostream* out) { *out << e.name; }
 
@@ -84,7 +84,7 @@ inline void expectExample(const ExampleTable& e) {
     const Table table = generate(e.call);
     EXPECT_THAT(head(table, e.head.size()), ::testing::ElementsAreArray(e.head)) << e.call;
     EXPECT_THAT(tail(table, e.tail.size()), ::testing::ElementsAreArray(e.tail)) << e.call;
-    if (e.identityPrefix != kUnchecked) {
+    if (e.identityPrefix != UNCHECKED) {
         EXPECT_EQ(identityPrefix(table), e.identityPrefix) << e.call;
     }
 }

@@ -34,12 +34,12 @@ INSTANTIATE_TEST_SUITE_P(Published, PowerCurveExample,
                                                         {1.9, 16, 255, 1, 0},
                                                         {0, 1, 2, 3, 4, 5},
                                                         {3944, 3974, 4004, 4034, 4065, 4095},
-                                                        kUnchecked},
+                                                        UNCHECKED},
                                            ExampleTable{"SlopeFloorTakesOverInRange127",
                                                         {1.9, 1, 255, 0, 0},
                                                         indexThen(12, {}),
                                                         {468, 470, 472, 474},
-                                                        kUnchecked}),
+                                                        UNCHECKED}),
                          exampleName);
 
 TEST(PowerCurve, GammaZeroIsFlatAtFullHeightIncludingEntryZero) {
