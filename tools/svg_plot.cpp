@@ -211,6 +211,9 @@ std::string toeInset(const Frame& main, const std::vector<CurveTable>& tables) {
     if (longestToe < 0) {
         return "";
     }
+    if (main.y(0) - main.y(longestToe) > 0.25 * (main.bottom - main.top)) {
+        return "";  // the toe is already plain in the full view
+    }
     const double reach = std::min<double>(LAST_INPUT, std::ceil((longestToe * 2.0 + 8) / 8) * 8);
     // Where the curves leave the most room, keeping clear of the toes themselves.
     constexpr double INSET_WIDTH = 220;
@@ -237,9 +240,6 @@ std::string toeInset(const Frame& main, const std::vector<CurveTable>& tables) {
     Frame inset{corner[0], corner[0] + INSET_WIDTH, corner[1], corner[1] + INSET_HEIGHT,
                 reach,     niceStep(reach, 4),      0,         0,
                 0};
-    if (main.y(0) - main.y(longestToe) > 0.25 * (main.bottom - main.top)) {
-        return "";  // the toe is already plain in the full view
-    }
     fitOutputs(inset, 0, reach * 2.5, 4);  // identity in the lower part, steeper curves clipped
     return "<g class=\"toe-inset\">\n<rect x=\"" + number(inset.left - 50) + "\" y=\"" +
            number(inset.top - 20) + "\" width=\"" + number(inset.right - inset.left + 62) +
