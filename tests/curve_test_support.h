@@ -54,6 +54,23 @@ inline std::vector<int32_t> tail(const Table& table, size_t count) {
     return {table.end() - static_cast<std::ptrdiff_t>(count), table.end()};
 }
 
+// The codes 0, 1, ..., count - 1: a toe, as a table's head shows it.
+inline std::vector<int32_t> identity(int count) {
+    std::vector<int32_t> values;
+    values.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        values.push_back(i);
+    }
+    return values;
+}
+
+// A toe of `count` entries followed by the given codes.
+inline std::vector<int32_t> identityThen(int count, const std::vector<int32_t>& rest) {
+    std::vector<int32_t> values = identity(count);
+    values.insert(values.end(), rest.begin(), rest.end());
+    return values;
+}
+
 // How many leading entries equal their own index.
 inline int identityPrefix(const Table& table) {
     int n = 0;

@@ -9,16 +9,6 @@
 namespace tevorlin::test {
 namespace {
 
-std::vector<int32_t> indexThen(int count, std::vector<int32_t> rest) {
-    std::vector<int32_t> values;
-    values.reserve(static_cast<size_t>(count) + rest.size());
-    for (int i = 0; i < count; ++i) {
-        values.push_back(i);
-    }
-    values.insert(values.end(), rest.begin(), rest.end());
-    return values;
-}
-
 class PowerCurveExample : public ::testing::TestWithParam<ExampleTable> {};
 
 TEST_P(PowerCurveExample, MatchesPublishedTable) { expectExample(GetParam()); }
@@ -37,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Published, PowerCurveExample,
                                                         UNCHECKED},
                                            ExampleTable{"SlopeFloorTakesOverInRange127",
                                                         {1.9, 1, 255, 0, 0},
-                                                        indexThen(12, {}),
+                                                        identity(12),
                                                         {468, 470, 472, 474},
                                                         UNCHECKED}),
                          exampleName);

@@ -12,21 +12,6 @@
 namespace tevorlin::test {
 namespace {
 
-std::vector<int32_t> identity(int count) {
-    std::vector<int32_t> values;
-    values.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        values.push_back(i);
-    }
-    return values;
-}
-
-std::vector<int32_t> identityThen(int count, std::vector<int32_t> rest) {
-    std::vector<int32_t> values = identity(count);
-    values.insert(values.end(), rest.begin(), rest.end());
-    return values;
-}
-
 class ToeCurveExample : public ::testing::TestWithParam<ExampleTable> {};
 
 TEST_P(ToeCurveExample, MatchesPublishedTable) { expectExample(GetParam()); }
