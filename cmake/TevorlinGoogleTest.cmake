@@ -9,11 +9,12 @@ if(NOT TARGET GTest::gtest)
     if(NOT EXISTS "${TEVORLIN_GOOGLETEST_SOURCE}/CMakeLists.txt")
         message(FATAL_ERROR "GoogleTest not found: install googletest, or set TEVORLIN_GOOGLETEST_SOURCE")
     endif()
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    set(tevorlin_shared_libs ${BUILD_SHARED_LIBS})
-    set(BUILD_SHARED_LIBS OFF)  # GoogleTest itself is linked in statically
+    # Plain variables, seen only in the tests' folder: GoogleTest is linked in statically
+    # and not installed.
+    set(INSTALL_GTEST OFF)
+    set(BUILD_SHARED_LIBS OFF)
     add_subdirectory("${TEVORLIN_GOOGLETEST_SOURCE}" "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
-    set(BUILD_SHARED_LIBS ${tevorlin_shared_libs})
+    unset(BUILD_SHARED_LIBS)
     if(TEVORLIN_SANITIZE)
         foreach(library IN ITEMS gtest gtest_main gmock gmock_main)
             target_compile_options(${library} PRIVATE -fsanitize=${TEVORLIN_SANITIZE})

@@ -10,7 +10,7 @@ install(TARGETS tevorlin EXPORT TevorlinTargets
 install(FILES "${PROJECT_SOURCE_DIR}/include/tevorlin.h"
               "${PROJECT_BINARY_DIR}/include/tevorlin_version.h"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
-if(WIN32 AND BUILD_SHARED_LIBS)
+if(WIN32 AND TEVORLIN_SHARED)
     install(FILES "${PROJECT_SOURCE_DIR}/src/tevorlin.def" DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 endif()
 
@@ -27,7 +27,7 @@ install(FILES "${PROJECT_BINARY_DIR}/TevorlinConfig.cmake"
 set(TEVORLIN_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 file(RELATIVE_PATH TEVORLIN_PC_PREFIX "/prefix/${TEVORLIN_PKGCONFIG_DIR}" "/prefix")
 string(REGEX REPLACE "/$" "" TEVORLIN_PC_PREFIX "${TEVORLIN_PC_PREFIX}")
-if(BUILD_SHARED_LIBS)
+if(TEVORLIN_SHARED)
     set(TEVORLIN_PC_CFLAGS "")
 else()
     set(TEVORLIN_PC_CFLAGS " -DTEVORLIN_STATIC")

@@ -47,9 +47,13 @@ function(tevorlin_coverage target)
     endif()
 endfunction()
 
+# The emulator that runs cross-built programs (Wine, with its settings), as one argument for
+# the test scripts: its words joined by "|".
+string(REPLACE ";" "|" TEVORLIN_EMULATOR_ARG "${CMAKE_CROSSCOMPILING_EMULATOR}")
+
 # Windows looks for a program's DLLs beside it, so copy them there after linking.
 function(tevorlin_dlls_beside target)
-    if(WIN32 AND BUILD_SHARED_LIBS)
+    if(WIN32 AND TEVORLIN_SHARED)
         add_custom_command(TARGET ${target} POST_BUILD
             COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:tevorlin>"
                     "$<TARGET_FILE_DIR:${target}>")

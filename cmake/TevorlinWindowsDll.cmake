@@ -1,5 +1,7 @@
+# SPDX-License-Identifier: MIT
 # Turns the shared library target into tevorlin.dll: one undecorated cdecl export listed in a
-# .def, a version resource, and no runtime DLLs beyond Windows' own.
+# .def, a version resource, no runtime DLLs beyond Windows' own, and beside it an MSVC import
+# library, tevorlin.lib, made from the same .def.
 function(tevorlin_windows_dll target)
     enable_language(RC)
     set(def_file "${PROJECT_SOURCE_DIR}/src/tevorlin.def")
@@ -10,5 +12,18 @@ function(tevorlin_windows_dll target)
     if(MINGW)
         target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
                                               "LINKER:--no-undefined")
+    endif()
+
+    find_program(TEVORLIN_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 DOC "llvm-dlltool, for tevorlin.lib")
+    if(TEVORLIN_DLLTOOL AND TEVORLIN_DLLTOOL_MACHINE)
+        set(msvc_import_library "${PROJECT_BINARY_DIR}/tevorlin.lib")
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND "${TEVORLIN_DLLTOOL}" -m "${TEVORLIN_DLLTOOL_MACHINE}" -d "${def_file}"
+                    -l "${msvc_import_library}"
+            COMMENT "MSVC import library tevorlin.lib"
+            VERBATIM)
+        install(FILES "${msvc_import_library}" DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+    else()
+        message(STATUS "llvm-dlltool not found: tevorlin.lib is not made")
     endif()
 endfunction()

@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the native build, then the 32-bit Windows DLL under Wine when
-# the MinGW-w64 cross compiler and Wine are installed (scripts/install-windows-toolchain.sh).
-# TEVORLIN_REQUIRE_WINDOWS=1 turns a missing Windows toolchain into a failure.
+# SPDX-License-Identifier: MIT
+# Builds and runs every test: the native build, then the 32- and 64-bit Windows DLLs under
+# Wine. What the tests need and this machine lacks is installed first (and said so);
+# TEVORLIN_SKIP_WINDOWS=1 leaves the Windows builds out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/install-test-tools.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
 
-missing=""
-for tool in i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump wine; do
-    command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
-done
-if [ -n "$missing" ]; then
-    echo "Windows tests skipped: not installed:$missing (run scripts/install-windows-toolchain.sh)"
-    [ "${TEVORLIN_REQUIRE_WINDOWS:-0}" = 1 ] && exit 1
+if [ "${TEVORLIN_SKIP_WINDOWS:-0}" = 1 ]; then
+    echo "Windows tests skipped: TEVORLIN_SKIP_WINDOWS=1"
     exit 0
 fi
+bash scripts/install-windows-toolchain.sh
 
 export WINEDEBUG=-all
-wineboot --init >/dev/null 2>&1 || true  # make the Wine prefix once, before tests run in parallel
-cmake --preset win32
-cmake --build --preset win32
-ctest --preset win32
+for preset in win32 win64; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
+    # Make the build's own Wine prefix once, before tests run in parallel.
+    WINEPREFIX="$PWD/build/$preset/wine-prefix" wineboot --init >/dev/null 2>&1 || true
+    ctest --preset "$preset"
+done

@@ -80,7 +80,7 @@ inline int identityPrefix(const Table& table) {
     return n;
 }
 
-// A published example: the head and tail a table must show, and its toe length.
+// A reference example: the head and tail a table must show, and its toe length.
 struct ExampleTable {
     const char* name;
     Call call;

@@ -1,4 +1,4 @@
-// The knee solver: published knees, the bracket's grid and its exits.
+// The knee solver: reference knees, the bracket's grid and its exits.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,7 +24,7 @@ std::ostream& operator<<(std::ostream& out, const KneeCase& k) {
 
 class KneeSolverExample : public ::testing::TestWithParam<KneeCase> {};
 
-TEST_P(KneeSolverExample, MatchesPublishedKneeOnTheBisectionGrid) {
+TEST_P(KneeSolverExample, MatchesReferenceKneeOnTheBisectionGrid) {
     const KneeCase& k = GetParam();
     const double knee = solveKnee(k.peakValue, k.gamma, 0.0, 256.0);
     EXPECT_NEAR(knee, k.expected, 0.5e-5);
@@ -32,7 +32,7 @@ TEST_P(KneeSolverExample, MatchesPublishedKneeOnTheBisectionGrid) {
     EXPECT_EQ(steps, std::floor(steps)) << "knee " << knee << " is off the 2^-17 grid";
 }
 
-INSTANTIATE_TEST_SUITE_P(Published, KneeSolverExample,
+INSTANTIATE_TEST_SUITE_P(Reference, KneeSolverExample,
                          ::testing::Values(KneeCase{4095.0, 2.2, 13.18935},
                                            KneeCase{511.0, 2.5, 94.92001},  // residual test ends it
                                            KneeCase{131071.0, 2.2, 0.73310},

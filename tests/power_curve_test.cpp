@@ -1,4 +1,4 @@
-// The power curve (gamma up to 1.9): published tables and the floors it must keep.
+// The power curve (gamma up to 1.9): reference tables and the floors it must keep.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@ namespace {
 
 class PowerCurveExample : public ::testing::TestWithParam<ExampleTable> {};
 
-TEST_P(PowerCurveExample, MatchesPublishedTable) { expectExample(GetParam()); }
+TEST_P(PowerCurveExample, MatchesReferenceTable) { expectExample(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Published, PowerCurveExample,
+INSTANTIATE_TEST_SUITE_P(Reference, PowerCurveExample,
                          ::testing::Values(ExampleTable{"Linear4095",
                                                         {1.0, 16, 255, 1, 0},
                                                         {0, 16, 32, 48, 64, 80, 96, 112, 128, 145,

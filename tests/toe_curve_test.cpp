@@ -1,4 +1,4 @@
-// The toe curve (gamma above 1.9): published tables, the toe itself, and zero height.
+// The toe curve (gamma above 1.9): reference tables, the toe itself, and zero height.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ namespace {
 
 class ToeCurveExample : public ::testing::TestWithParam<ExampleTable> {};
 
-TEST_P(ToeCurveExample, MatchesPublishedTable) { expectExample(GetParam()); }
+TEST_P(ToeCurveExample, MatchesReferenceTable) { expectExample(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Published, ToeCurveExample,
+    Reference, ToeCurveExample,
     ::testing::Values(
         // The typical call: 12 is followed by 14, the segment starting one code above the toe.
         ExampleTable{"Typical4095",
@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleTable{"NegativeHeightOneStep", {2.2, 16, -1, 1, 0}, identity(255), {254, -16}, 255}),
     exampleName);
 
-TEST(ToeCurve, TypicalCallDerivesPublishedSlopeAndOffset) {
-    // P and powerOffset as the published walk-through gives them.
+TEST(ToeCurve, TypicalCallDerivesReferenceSlopeAndOffset) {
+    // P and powerOffset as the reference walk-through of the typical call gives them.
     const double knee = solveKnee(4095.0, 2.2, 0.0, 256.0);
     const double slope = std::pow(knee * 0.00390625, 1.2);
     EXPECT_NEAR(slope, 0.028470, 0.5e-6);

@@ -1,60 +1,52 @@
-// Parsing of tevorlin-curve's command line: every value is checked in full.
+// Parsing of tevorlin-curve's command line: every value is checked in full, and numbers are
+// read the same way whatever the locale.
 #include "curve_options.h"
 
-#include <cctype>
-#include <cerrno>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
+#include <system_error>
 
 namespace tevorlin::cli {
 
 namespace {
 
-// strtoll and strtod skip leading white space; a value on the command line may not have any.
-bool startsCleanly(const std::string& text) {
-    return !text.empty() && std::isspace(static_cast<unsigned char>(text.front())) == 0;
+// std::from_chars takes no '+'; a single one before a digit is still accepted, as strtod did.
+std::string_view withoutPlus(std::string_view text) {
+    if (text.size() >= 2 && text.front() == '+' && text[1] != '+' && text[1] != '-') {
+        text.remove_prefix(1);
+    }
+    return text;
 }
 
-// A whole decimal number that fits a signed 32-bit integer.
-bool parseInt32(const std::string& text, int32_t& value) {
-    if (!startsCleanly(text)) {
+// Reads the whole text as a T with std::from_chars: no white space, no trailing text, no
+// value out of T's range.
+template <typename T>
+bool parseWhole(std::string_view text, T& value) {
+    text = withoutPlus(text);
+    T parsed{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) {
         return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < std::numeric_limits<int32_t>::min() ||
-        parsed > std::numeric_limits<int32_t>::max()) {
-        return false;
-    }
-    value = static_cast<int32_t>(parsed);
-    return true;
-}
-
-// A decimal number; inf and nan pass here, for the library to judge.
-bool parseDouble(const std::string& text, double& value) {
-    if (!startsCleanly(text)) {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double parsed = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || (errno == ERANGE && std::isinf(parsed))) {
-        return false;  // trailing text, or too large for a double
     }
     value = parsed;
     return true;
 }
 
-// A comma-separated list of gammas: "2.2" or "1.8,2.2,2.6".
-bool parseGammaList(const std::string& text, std::vector<double>& gammas) {
+// A comma-separated list of gammas, "2.2" or "1.8,2.2,2.6", none of them repeated. Decimal
+// only (no hex); inf and nan pass here, for the library to judge.
+bool parseGammaList(const std::string& text, std::vector<double>& gammas, std::string& repeated) {
     std::vector<double> parsed;
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
+        const std::string_view item = std::string_view(text).substr(start, comma - start);
         double gamma = 0.0;
-        if (!parseDouble(text.substr(start, comma - start), gamma)) {
+        if (!parseWhole(item, gamma)) {
+            return false;
+        }
+        if (std::find(parsed.begin(), parsed.end(), gamma) != parsed.end()) {
+            repeated = item;
             return false;
         }
         parsed.push_back(gamma);
@@ -91,23 +83,30 @@ bool applyValue(const std::string& name, const std::string& value, CurveOptions&
     bool ok = true;
     const char* expected = INT32_EXPECTED;
     if (name == "--gamma") {
-        ok = parseGammaList(value, options.gammas);
+        std::string repeated;
+        ok = parseGammaList(value, options.gammas, repeated);
+        if (!repeated.empty()) {
+            error = "invalid value for --gamma: '" + value + "' gives gamma " + repeated +
+                    " twice (a decimal point, not a comma, separates a gamma's digits)";
+            return false;
+        }
         expected = "a number from 0 to 5, or several separated by commas";
     } else if (name == "--multiplier") {
-        ok = parseInt32(value, s.levelMultiplier);
+        ok = parseWhole(value, s.levelMultiplier);
     } else if (name == "--peak-scale") {
-        ok = parseInt32(value, s.peakScale);
+        ok = parseWhole(value, s.peakScale);
     } else if (name == "--mode") {
-        ok = parseInt32(value, s.mode);
+        ok = parseWhole(value, s.mode);
     } else if (name == "--sub-mode") {
-        ok = parseInt32(value, s.subMode);
+        ok = parseWhole(value, s.subMode);
     } else if (name == "--format") {
         ok = parseFormat(value, options.format);
+        options.formatGiven = true;
         expected = "text, csv, json or c";
     } else {  // --plot
         ok = !value.empty();
         options.plotPath = value;
-        expected = "a file name";
+        expected = "a file name, or - for standard output";
     }
     if (!ok) {
         error = "invalid value for " + name + ": '" + value + "' (expected " + expected + ")";
@@ -120,12 +119,37 @@ bool takesValue(const std::string& name) {
            name == "--mode" || name == "--sub-mode" || name == "--format" || name == "--plot";
 }
 
+bool isFlag(const std::string& name) {
+    return name == "--help" || name == "-h" || name == "--version" || name == "--check";
+}
+
+void setFlag(const std::string& name, CurveOptions& options) {
+    if (name == "--version") {
+        options.showVersion = true;
+    } else if (name == "--check") {
+        options.selfCheck = true;
+    } else {
+        options.showHelp = true;
+    }
+}
+
 }  // namespace
 
 bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& options,
                        std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
+        if (name == "--") {  // ends the options; the program takes no other arguments
+            if (i + 1 < args.size()) {
+                error = "unexpected argument '" + args[i + 1] + "'";
+                return false;
+            }
+            break;
+        }
+        if (name.size() < 2 || name.front() != '-') {  // "-" alone is an argument too
+            error = "unexpected argument '" + name + "'";
+            return false;
+        }
         std::string value;
         bool inlineValue = false;
         const size_t equals = name.find('=');
@@ -135,12 +159,12 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
             inlineValue = true;
         }
 
-        if (name == "--help" || name == "-h" || name == "--version") {
+        if (isFlag(name)) {
             if (inlineValue) {
                 error = "option " + name + " takes no value";
                 return false;
             }
-            (name == "--version" ? options.showVersion : options.showHelp) = true;
+            setFlag(name, options);
         } else if (takesValue(name)) {
             if (!inlineValue) {
                 if (i + 1 >= args.size()) {
@@ -156,6 +180,10 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
             error = "unknown option '" + args[i] + "'";
             return false;
         }
+    }
+    if (!options.plotPath.empty() && options.formatGiven) {
+        error = "--plot and --format cannot be used together (a plot is always SVG)";
+        return false;
     }
     return true;
 }
@@ -184,13 +212,18 @@ std::string curveUsage() {
            "                    per gamma), json (an object per table, an array for several),\n"
            "                    or c (static const int32_t arrays to paste into a host)\n"
            "                      tevorlin-curve --format json --gamma 1.8,2.2\n"
-           "  --plot FILE.svg   write an SVG plot of the tables to FILE.svg instead\n"
+           "  --plot FILE.svg   write an SVG plot of the tables to FILE.svg (- for standard\n"
+           "                    output) instead of printing them; not with --format\n"
            "                      tevorlin-curve --gamma 1.0,2.2,3.0 --plot curves.svg\n"
+           "  --check           recompute the reference sweep of tables through the library\n"
+           "                    and compare it with the digests built into this program\n"
            "  --version         print the library's version\n"
            "  -h, --help        show this help\n"
            "\n"
-           "Values may also be given as --option=value.\n"
-           "Exit status: 0 on success, 2 on bad input (one line on stderr, nothing on stdout).\n";
+           "Values may also be given as --option=value; -- ends the options.\n"
+           "Exit status: 0 on success; 1 when output cannot be written or --check finds a\n"
+           "difference; 2 on a usage error (a bad option or value: one line on stderr,\n"
+           "nothing on stdout).\n";
 }
 
 }  // namespace tevorlin::cli

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tevorlin::cli {
@@ -22,13 +23,15 @@ struct CurveOptions {
     std::vector<double> gammas{2.2};  // one table per gamma
     CurveSettings settings;
     OutputFormat format = OutputFormat::Text;
-    std::string plotPath;  // empty: print the tables instead of plotting them
+    bool formatGiven = false;  // --format was on the command line
+    std::string plotPath;      // empty: print the tables; "-": plot to standard output
     bool showHelp = false;
     bool showVersion = false;
+    bool selfCheck = false;  // --check: compare the reference sweep with the built-in digests
 };
 
-// Parses the arguments after the program name; on bad input returns false and sets error to
-// a one-line message naming the bad value.
+// Parses the arguments after the program name; on a usage error returns false and sets error
+// to a one-line message naming the bad argument or value.
 bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& options,
                        std::string& error);
 

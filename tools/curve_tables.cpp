@@ -10,9 +10,10 @@ bool generateTables(const CurveOptions& options, std::vector<CurveTable>& tables
     const CurveSettings& s = options.settings;
     tables.clear();
     for (double gamma : options.gammas) {
-        CurveTable table{gamma, {}};
-        if (GeneratedGammaCurve(table.codes.data(), gamma, s.levelMultiplier, s.peakScale, s.mode,
-                                s.subMode) != TEVORLIN_OK) {
+        CurveTable table{gamma, 0, {}};
+        table.status = GeneratedGammaCurve(table.codes.data(), gamma, s.levelMultiplier,
+                                           s.peakScale, s.mode, s.subMode);
+        if (table.status != TEVORLIN_OK) {
             error = "gamma " + formatGamma(gamma) + " is rejected (it must lie from 0 to 5)";
             return false;
         }
@@ -23,7 +24,7 @@ bool generateTables(const CurveOptions& options, std::vector<CurveTable>& tables
 
 std::string formatGamma(double gamma) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, gamma);
+    const auto result = std::to_chars(text, text + sizeof text, gamma == 0.0 ? 0.0 : gamma);
     return {text, result.ptr};
 }
 

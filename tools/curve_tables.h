@@ -14,6 +14,7 @@ namespace tevorlin::cli {
 
 struct CurveTable {
     double gamma;
+    int32_t status;  // what GeneratedGammaCurve returned
     std::array<int32_t, TEVORLIN_TABLE_SIZE> codes;
 };
 
@@ -21,7 +22,8 @@ struct CurveTable {
 bool generateTables(const CurveOptions& options, std::vector<CurveTable>& tables,
                     std::string& error);
 
-// The shortest decimal text that reads back as the same double ("2.2", not "2.2000000000000002").
+// The shortest decimal text that reads back as the same double ("2.2", not "2.2000000000000002");
+// negative zero prints as "0".
 std::string formatGamma(double gamma);
 
 // How many leading entries equal their own input code: the length of the toe.

@@ -56,7 +56,7 @@ std::string jsonObject(const CurveSettings& s, const CurveTable& table, const st
     field("peakScale", std::to_string(s.peakScale));
     field("mode", std::to_string(s.mode));
     field("subMode", std::to_string(s.subMode));
-    field("status", std::to_string(TEVORLIN_OK));
+    field("status", std::to_string(table.status));
     out += inner + "\"table\": [" + codeList(table, 0, "") + "]\n";
     return out + indent + "}";
 }
@@ -73,9 +73,10 @@ std::string formatJson(const CurveSettings& s, const std::vector<CurveTable>& ta
     return out + "]\n";
 }
 
-// Arrays named gamma_curve (one table) or gamma_curve_1, gamma_curve_2, ... (several).
+// Arrays named gamma_curve (one table) or gamma_curve_1, gamma_curve_2, ... (several), in a
+// text that compiles on its own.
 std::string formatC(const CurveSettings& s, const std::vector<CurveTable>& tables) {
-    std::string out;
+    std::string out = "#include <stdint.h>\n\n";
     for (size_t i = 0; i < tables.size(); ++i) {
         const CurveTable& table = tables[i];
         const std::string name =

@@ -1,61 +1,87 @@
 // tevorlin-curve: prints, or plots, the tables GeneratedGammaCurve fills for given settings.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "checked_output.h"
 #include "curve_options.h"
 #include "curve_tables.h"
+#include "self_check.h"
 #include "svg_plot.h"
 #include "table_formats.h"
 #include "tevorlin.h"
 
 namespace {
 
-constexpr int EXIT_BAD_INPUT = 2;
+constexpr int EXIT_FAILED = 1;     // output could not be written, or --check found a difference
+constexpr int EXIT_BAD_USAGE = 2;  // a bad option or value
 
-int badInput(const std::string& message) {
+int fail(int status, const std::string& message) {
     std::fprintf(stderr, "tevorlin-curve: %s\n", message.c_str());
-    return EXIT_BAD_INPUT;
+    return status;
 }
 
-bool writeFile(const std::string& path, const std::string& content) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
+// What the run prints on standard output, or -1 with nothing printed on a usage error.
+int run(const std::vector<std::string>& args, std::string& out) {
+    using namespace tevorlin::cli;
+    CurveOptions options;
+    std::string error;
+    if (!parseCurveOptions(args, options, error)) {
+        return fail(EXIT_BAD_USAGE, error);
     }
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    return std::fclose(file) == 0 && written;
+    if (options.showHelp) {
+        out = curveUsage();
+        return 0;
+    }
+    if (options.showVersion) {
+        out = std::string("tevorlin-curve ") + TEVORLIN_VERSION_STRING + "\n";
+        return 0;
+    }
+    if (options.selfCheck) {
+        std::string report;
+        const bool matches = checkAgainstReference(report);
+        if (!matches) {
+            return fail(EXIT_FAILED, report);
+        }
+        out = report + "\n";
+        return 0;
+    }
+
+    std::vector<CurveTable> tables;
+    if (!generateTables(options, tables, error)) {
+        return fail(EXIT_BAD_USAGE, error);
+    }
+    if (options.plotPath.empty()) {
+        out = formatTables(options.format, options.settings, tables);
+        return 0;
+    }
+    const std::string svg = renderSvgPlot(options.settings, tables);
+    if (options.plotPath == "-") {
+        out = svg;
+        return 0;
+    }
+    if (!replaceFile(options.plotPath, svg, error)) {
+        return fail(EXIT_FAILED, "cannot write plot to '" + options.plotPath + "': " + error);
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace tevorlin::cli;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    CurveOptions options;
-    std::string error;
-    if (!parseCurveOptions(args, options, error)) {
-        return badInput(error);
-    }
-    if (options.showHelp) {
-        std::fputs(curveUsage().c_str(), stdout);
-        return 0;
-    }
-    if (options.showVersion) {
-        std::printf("tevorlin-curve %s\n", TEVORLIN_VERSION_STRING);
-        return 0;
-    }
-
-    std::vector<CurveTable> tables;
-    if (!generateTables(options, tables, error)) {
-        return badInput(error);
-    }
-    if (!options.plotPath.empty()) {
-        if (!writeFile(options.plotPath, renderSvgPlot(options.settings, tables))) {
-            return badInput("cannot write plot to '" + options.plotPath + "'");
+    try {
+        std::string out;
+        const int status = run(std::vector<std::string>(argv + 1, argv + argc), out);
+        std::string reason;
+        if (!writeStandardOutput(out, reason) || !closeStandardOutput(reason)) {
+            return fail(EXIT_FAILED, "write error: " + reason);
         }
-        return 0;
+        return status;
+    } catch (const std::exception& e) {
+        return fail(EXIT_FAILED, e.what());
+    } catch (...) {
+        return fail(EXIT_FAILED, "unexpected error");
     }
-    std::fputs(formatTables(options.format, options.settings, tables).c_str(), stdout);
-    return 0;
 }

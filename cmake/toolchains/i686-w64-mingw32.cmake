@@ -1,23 +1,7 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiles for 32-bit Windows with MinGW-w64; programs run under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
-
 set(TEVORLIN_MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${TEVORLIN_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TEVORLIN_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${TEVORLIN_MINGW_PREFIX}-windres)
-set(CMAKE_OBJDUMP ${TEVORLIN_MINGW_PREFIX}-objdump CACHE FILEPATH "objdump of the cross binutils")
-
-set(CMAKE_FIND_ROOT_PATH /usr/${TEVORLIN_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-find_program(TEVORLIN_WINE wine)
-if(TEVORLIN_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TEVORLIN_WINE})
-endif()
-
-# Programs carry their own copy of the GCC runtime, so they run without MinGW's DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(TEVORLIN_CLANG_MSVC_TARGET i686-pc-windows-msvc)
+set(TEVORLIN_DLLTOOL_MACHINE i386)
+include("${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake")

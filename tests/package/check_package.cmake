@@ -1,6 +1,7 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and builds host programs against it.
 #   BUILD_DIR, SOURCE_DIR, WORK_DIR, GENERATOR, VERSION, C_COMPILER
-cmake_minimum_required(VERSION 3.21)
+cmake_minimum_required(VERSION 3.25)
 
 function(run)
     execute_process(COMMAND ${ARGV} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -13,7 +14,7 @@ endfunction()
 
 set(prefix "${WORK_DIR}/prefix")
 file(REMOVE_RECURSE "${WORK_DIR}")
-run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
+run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" --strip)
 file(GLOB_RECURSE installed RELATIVE "${prefix}" "${prefix}/*")
 list(SORT installed)
 string(REPLACE ";" "\n  " listing "${installed}")
@@ -27,11 +28,31 @@ run(${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/find_package" -G "${GENERA
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/find_package")
 run("${WORK_DIR}/find_package/consumer")
 
-# CMake: the same host with Tevorlin as a subdirectory.
-run(${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/subdirectory" -G "${GENERATOR}"
-    "-DTEVORLIN_SOURCE_DIR=${SOURCE_DIR}")
-run(${CMAKE_COMMAND} --build "${WORK_DIR}/subdirectory")
-run("${WORK_DIR}/subdirectory/consumer")
+# Installed stripped: no symbol table, no debug sections (the build tree keeps them).
+file(GLOB installed_library "${prefix}/lib*/libtevorlin.so.${VERSION}")
+execute_process(COMMAND readelf -S --wide "${installed_library}" OUTPUT_VARIABLE sections)
+if(sections MATCHES "\\.symtab|\\.debug")
+    message(FATAL_ERROR "${installed_library} is installed unstripped:\n${sections}")
+endif()
+
+# CMake: the same host with Tevorlin as a subdirectory, which keeps the host's build type,
+# flags and library type: NAME, then the host's settings, Tevorlin's type, the host's own.
+foreach(variant IN ITEMS
+        "defaults;;SHARED_LIBRARY;STATIC_LIBRARY"
+        "host_shared;-DBUILD_SHARED_LIBS=ON;SHARED_LIBRARY;SHARED_LIBRARY"
+        "own_option;-DBUILD_SHARED_LIBS=ON -DTEVORLIN_SHARED=OFF;STATIC_LIBRARY;SHARED_LIBRARY")
+    list(GET variant 0 name)
+    list(GET variant 1 host_settings)
+    list(GET variant 2 tevorlin_type)
+    list(GET variant 3 helper_type)
+    separate_arguments(host_settings)
+    set(dir "${WORK_DIR}/subdirectory_${name}")
+    run(${CMAKE_COMMAND} -S "${consumer}" -B "${dir}" -G "${GENERATOR}"
+        "-DTEVORLIN_SOURCE_DIR=${SOURCE_DIR}" ${host_settings}
+        "-DEXPECTED_TEVORLIN_TYPE=${tevorlin_type}" "-DEXPECTED_HELPER_TYPE=${helper_type}")
+    run(${CMAKE_COMMAND} --build "${dir}")
+    run("${dir}/consumer")
+endforeach()
 
 # pkg-config, with strict C99.
 file(GLOB_RECURSE pc_file "${prefix}/tevorlin.pc")

@@ -1,10 +1,11 @@
+# SPDX-License-Identifier: MIT
 """Reads tevorlin-curve's machine-readable output back with standard parsers.
 
-    check_outputs.py TOOL WORK_DIR [--emulator PROGRAM] [--cc COMPILER]
+    check_outputs.py TOOL WORK_DIR [--emulator PROGRAM|ITS|ARGUMENTS] [--cc COMPILER]
 
 The JSON and CSV must parse and hold the same tables as the text output, the SVG must be
 well-formed XML with one curve of 256 points per gamma and a legend naming each, and the C
-output must compile as strict C99.
+output must compile as strict C99 as it stands.
 """
 import argparse
 import csv
@@ -30,7 +31,7 @@ def main():
     parser.add_argument("--emulator", default="")
     parser.add_argument("--cc", default="")
     args = parser.parse_args()
-    tool = ([args.emulator] if args.emulator else []) + [args.tool]
+    tool = (args.emulator.split("|") if args.emulator else []) + [args.tool]
     args.work_dir.mkdir(parents=True, exist_ok=True)
     settings = ["--gamma", ",".join(GAMMAS), "--multiplier", "32", "--mode", "3", "--sub-mode", "2"]
 
@@ -69,7 +70,12 @@ def main():
     if args.cc:
         source = args.work_dir / "table.c"
         c_table = run(tool + settings + ["--format", "c"])
-        source.write_text("#include <stdint.h>\n" + c_table +
+        # The output compiles as it stands, then with a host that reads it.
+        alone = args.work_dir / "alone.c"
+        alone.write_text(c_table)
+        subprocess.run([args.cc, "-std=c99", "-pedantic", "-Wall", "-Wextra", "-c", str(alone),
+                        "-o", str(args.work_dir / "alone.o")], check=True)
+        source.write_text(c_table +
                           "int main(void) { return gamma_curve_2[255] == %d ? 0 : 1; }\n" % tables[1][255])
         binary = args.work_dir / "table"
         subprocess.run([args.cc, "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror",

@@ -2,12 +2,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "curve_options.h"
 #include "curve_tables.h"
+#include "svg_plot.h"
 #include "table_formats.h"
 
 namespace tevorlin::cli {
@@ -38,14 +41,15 @@ TEST(CurveOptions, DefaultsAreTheTypicalCall) {
 TEST(CurveOptions, ReadsEveryOptionInBothForms) {
     const CurveOptions options =
         parsed({"--gamma=1.8,2.2,2.6", "--multiplier", "-4", "--peak-scale=128", "--mode", "3",
-                "--sub-mode=2", "--format", "json", "--plot=out.svg"});
+                "--sub-mode=2", "--format", "json"});
     EXPECT_THAT(options.gammas, ElementsAre(1.8, 2.2, 2.6));
     EXPECT_EQ(options.settings.levelMultiplier, -4);
     EXPECT_EQ(options.settings.peakScale, 128);
     EXPECT_EQ(options.settings.mode, 3);
     EXPECT_EQ(options.settings.subMode, 2);
     EXPECT_EQ(options.format, OutputFormat::Json);
-    EXPECT_EQ(options.plotPath, "out.svg");
+    EXPECT_EQ(parsed({"--plot=out.svg"}).plotPath, "out.svg");
+    EXPECT_EQ(parsed({"--plot", "-"}).plotPath, "-");
 }
 
 TEST(CurveOptions, LaterValuesWin) {
@@ -66,6 +70,59 @@ TEST(CurveOptions, BadValuesAreNamedInTheError) {
     }
 }
 
+TEST(CurveOptions, ArgumentConventions) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{"foo"}, "unexpected argument 'foo'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"--gamma", "1", "--", "bar"}, "unexpected argument 'bar'"},
+        {{"--plot", "x.svg", "--format", "text"}, "--plot and --format cannot be used together"},
+        {{"--format=c", "--plot=-"}, "--plot and --format cannot be used together"},
+        {{"--gamma", "2,2"}, "gives gamma 2 twice"},
+        {{"--gamma", "0,-0"}, "gives gamma -0 twice"},
+        {{"--gamma", "1e-400"}, "'1e-400'"},
+        {{"--gamma", "0x1.8p1"}, "'0x1.8p1'"},
+        {{"--gamma", "++1"}, "'++1'"},
+        {{"--multiplier", "+-1"}, "'+-1'"},
+    };
+    for (const Case& c : cases) {
+        CurveOptions options;
+        std::string error;
+        EXPECT_FALSE(parseCurveOptions(c.args, options, error)) << c.error;
+        EXPECT_THAT(error, HasSubstr(c.error));
+    }
+    EXPECT_THAT(parsed({"--gamma", "1", "--"}).gammas, ElementsAre(1.0));
+    EXPECT_THAT(parsed({"--gamma", "+1.5,4.9e-324"}).gammas, ElementsAre(1.5, 4.9e-324));
+    EXPECT_EQ(parsed({"--peak-scale", "+255"}).settings.peakScale, 255);
+}
+
+// A host may run the command-line code under its own locale; numbers must not follow it. The
+// German locale (comma decimals) is built into a folder of the build tree that LOCPATH names.
+TEST(CurveOptions, NumbersIgnoreTheLocale) {
+    const char* folder = std::getenv("TEVORLIN_LOCALE_FOLDER");
+    if (folder == nullptr) {
+        GTEST_SKIP() << "TEVORLIN_LOCALE_FOLDER is not set";
+    }
+#ifdef _WIN32
+    GTEST_SKIP() << "the locale is built with glibc's localedef";
+#else
+    ASSERT_EQ(setenv("LOCPATH", folder, 1), 0);
+#endif
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << folder;
+    const CurveOptions options = parsed({"--gamma", "2.2,1.5"});
+    std::vector<CurveTable> tables;
+    std::string error;
+    EXPECT_TRUE(generateTables(options, tables, error)) << error;
+    const std::string svg = renderSvgPlot(options.settings, tables);
+    EXPECT_THAT(svg, HasSubstr("points=\"90,490 "));
+    EXPECT_THAT(svg, ::testing::Not(::testing::ContainsRegex("[0-9],[0-9]+,")));
+    EXPECT_EQ(formatGamma(2.2), "2.2");
+    std::setlocale(LC_ALL, "C");
+}
+
 TEST(CurveTables, RejectedGammaAmongSeveralFailsTheRun) {
     CurveOptions options = parsed({"--gamma", "1.0,7,2.2"});
     std::vector<CurveTable> tables;
@@ -79,6 +136,7 @@ TEST(CurveTables, GammaIsPrintedInItsShortestExactForm) {
     EXPECT_EQ(formatGamma(1.0), "1");
     EXPECT_EQ(formatGamma(std::nextafter(1.9, 2.0)), "1.9000000000000001");
     EXPECT_EQ(formatGamma(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(formatGamma(-0.0), "0");
 }
 
 // Two tables of the typical settings: the linear curve and the typical toe curve.
@@ -119,11 +177,15 @@ TEST_F(TableFormats, JsonIsAnObjectPerTable) {
     EXPECT_THAT(array, StartsWith("[\n  {\n    \"gamma\": 1,\n"));
     EXPECT_THAT(array, HasSubstr("4095]\n  },\n  {\n    \"gamma\": 2.2,\n"));
     EXPECT_THAT(array, ::testing::EndsWith("4060]\n  }\n]\n"));
+    std::vector<CurveTable> rejected = one;
+    rejected.front().status = TEVORLIN_REJECTED;  // whatever the call returned is reported
+    EXPECT_THAT(formatTables(OutputFormat::Json, settings, rejected), HasSubstr("\"status\": -1,"));
 }
 
 TEST_F(TableFormats, CArraysCarryTheirSettings) {
     const std::string c = formatTables(OutputFormat::C, settings, one);
-    EXPECT_THAT(c, StartsWith("/* tevorlin-curve: gamma 2.2, levelMultiplier 16, peakScale 255, "
+    EXPECT_THAT(c, StartsWith("#include <stdint.h>\n\n/* tevorlin-curve: gamma 2.2, "
+                              "levelMultiplier 16, peakScale 255, "
                               "mode 1, subMode 0 */\n"
                               "static const int32_t gamma_curve[256] = {\n"
                               "    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16,\n"

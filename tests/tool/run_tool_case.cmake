@@ -1,13 +1,15 @@
 # Runs tevorlin-curve once and checks its exit status and output.
-#   TOOL            the program (with EMULATOR in front when cross-compiled)
+#   TOOL            the program (with EMULATOR in front when cross-compiled; its words
+#                   separated by "|")
 #   ARGS            its arguments, separated by "|"
 #   EXPECT_EXIT     the exit status
 #   EXPECT_LINES    optional: how many lines stdout must have
 #   EXPECT_STDOUT   optional: a regex stdout must match
-#   EXPECT_STDERR   optional: a regex stderr must match; when EXPECT_EXIT is 2 stderr must
-#                   also be a single line and stdout empty
-cmake_minimum_required(VERSION 3.21)
+#   EXPECT_STDERR   optional: a regex stderr must match; when EXPECT_EXIT is 1 or 2 stderr
+#                   must also be a single line, and for 2 (a usage error) stdout empty
+cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" arguments "${ARGS}")
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 execute_process(
     COMMAND ${EMULATOR} "${TOOL}" ${arguments}
     RESULT_VARIABLE status
@@ -33,11 +35,11 @@ endif()
 if(DEFINED EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
     string(APPEND failures "stderr does not match '${EXPECT_STDERR}'\n")
 endif()
-if(EXPECT_EXIT EQUAL 2)
-    if(NOT out STREQUAL "")
-        string(APPEND failures "stdout is not empty\n")
-    endif()
-    if(NOT err MATCHES "^[^\n]+\n$")
+if(EXPECT_EXIT EQUAL 2 AND NOT out STREQUAL "")
+    string(APPEND failures "stdout is not empty\n")
+endif()
+if(EXPECT_EXIT EQUAL 1 OR EXPECT_EXIT EQUAL 2)
+    if(NOT err MATCHES "^tevorlin-curve: [^\n]+\n$")
         string(APPEND failures "stderr is not exactly one line\n")
     endif()
 endif()

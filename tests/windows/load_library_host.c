@@ -1,8 +1,10 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A Windows host as most load the library: LoadLibrary, GetProcAddress, and a call through
- * a cdecl function pointer. Checks that the caller's stack pointer is the same after the call
- * (the callee leaves the 28 bytes of arguments to its caller), that the published tables come
- * out exactly, that a rejected gamma leaves the table untouched, and the version resource.
+ * a cdecl function pointer. Checks, on 32-bit x86, that the caller's stack pointer is the same
+ * after the call (the callee leaves the 28 bytes of arguments to its caller; x64 has one
+ * calling convention only), that the reference tables come out exactly, that a rejected gamma
+ * leaves the table untouched, and the version resource.
  */
 #include <windows.h>
 
@@ -14,6 +16,7 @@
 
 typedef int32_t(__cdecl* GammaCurveFunction)(int32_t*, double, int32_t, int32_t, int32_t, int32_t);
 
+#if defined(__i386__)
 /*
  * stackDeltaOfCall(function, arguments[7], status)
  * Pushes the seven argument words (28 bytes), calls the function, and returns ESP right after
@@ -47,6 +50,7 @@ __asm__(".text\n"
         "    popl %ebp\n"
         "    ret\n");
 // clang-format on
+#endif
 
 static int failures = 0;
 
@@ -128,6 +132,7 @@ int main(void) {
     if (generate == NULL)
         return 1;
 
+#if defined(__i386__)
     /* The raw call: curve, gamma (two words), multiplier, peak scale, mode, sub-mode. */
     arguments[0] = (uint32_t)(uintptr_t)table;
     memcpy(&arguments[1], &gamma, sizeof gamma);
@@ -139,6 +144,13 @@ int main(void) {
           "the caller's stack pointer is unchanged by the call (cdecl)");
     check(status == TEVORLIN_OK && table[12] == 12 && table[13] == 14 && table[255] == 4060,
           "the raw cdecl call fills the typical table");
+#else
+    (void)arguments;
+    (void)gamma;
+    status = generate(table, 2.2, 16, 255, 1, 0);
+    check(status == TEVORLIN_OK && table[12] == 12 && table[13] == 14 && table[255] == 4060,
+          "the call through the pointer fills the typical table");
+#endif
 
     for (e = 0; e < sizeof examples / sizeof examples[0]; ++e) {
         const struct Example* x = &examples[e];
@@ -150,7 +162,7 @@ int main(void) {
             ok = ok && table[252 + i] == x->tail[i];
         if (!ok)
             fprintf(stderr, "example: %s\n", x->name);
-        check(ok, "published table");
+        check(ok, "reference table");
     }
 
     for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i)

@@ -1,0 +1,22 @@
+// Output that reports its failures: every write to standard output and to a file is checked.
+#ifndef TEVORLIN_CHECKED_OUTPUT_H
+#define TEVORLIN_CHECKED_OUTPUT_H
+
+#include <string>
+
+namespace tevorlin::cli {
+
+// Writes text to standard output; on failure returns false and sets reason.
+bool writeStandardOutput(const std::string& text, std::string& reason);
+
+// Flushes and closes standard output; on failure returns false and sets reason. Nothing
+// written and a stream that was never open is not a failure.
+bool closeStandardOutput(std::string& reason);
+
+// Writes content to a temporary file beside path and renames it over path, so a failed write
+// leaves an existing file as it was; on failure returns false and sets reason.
+bool replaceFile(const std::string& path, const std::string& content, std::string& reason);
+
+}  // namespace tevorlin::cli
+
+#endif  // TEVORLIN_CHECKED_OUTPUT_H

@@ -1,0 +1,39 @@
+/* SPDX-License-Identifier: MIT */
+/*
+ * The reference sweep: 72,576 tables over every mode, four multipliers, four peak scales and
+ * 504 gammas, summed up as one FNV-1a digest per output range. tests/golden/sweep_digests.txt
+ * records the digests; every build must reproduce them.
+ */
+#ifndef TEVORLIN_REFERENCE_SWEEP_H
+#define TEVORLIN_REFERENCE_SWEEP_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define REFERENCE_SWEEP_RANGES 144 /* 9 mode pairs x 4 multipliers x 4 peak scales */
+#define REFERENCE_SWEEP_GAMMAS 504 /* 0 to 5 by 0.01, then 1.9, its next double and 5 */
+#define REFERENCE_SWEEP_LINE_SIZE 96
+
+typedef struct {
+    int32_t mode;
+    int32_t subMode;
+    int32_t levelMultiplier;
+    int32_t peakScale;
+} SweepRange;
+
+/* The settings of range index, 0 to REFERENCE_SWEEP_RANGES - 1. */
+SweepRange referenceSweepRange(int index);
+
+/* The digest line of one range, "mode 3/2 multiplier 16 peakScale 255: 0123456789abcdef";
+ * returns 0, or -1 when the library rejected one of the sweep's gammas. */
+int referenceSweepLine(int index, char line[REFERENCE_SWEEP_LINE_SIZE]);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TEVORLIN_REFERENCE_SWEEP_H */

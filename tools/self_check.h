@@ -1,0 +1,20 @@
+// tevorlin-curve --check: the reference sweep through the library in use, against the digests
+// recorded when this program was built.
+#ifndef TEVORLIN_SELF_CHECK_H
+#define TEVORLIN_SELF_CHECK_H
+
+#include <string>
+
+namespace tevorlin::cli {
+
+// The recorded digest lines, one per range of the reference sweep (generated at build time
+// from tests/golden/sweep_digests.txt).
+extern const char* const REFERENCE_DIGESTS[];
+
+// Recomputes the sweep; returns true with report "72576 tables match the reference", or false
+// with report naming the first range whose digest differs.
+bool checkAgainstReference(std::string& report);
+
+}  // namespace tevorlin::cli
+
+#endif  // TEVORLIN_SELF_CHECK_H
