@@ -1,7 +1,8 @@
-# Reads the DLL's export and import tables with the cross objdump:
+# SPDX-License-Identifier: MIT
+# Reads the DLL's headers with the cross objdump: its format (FORMAT: pei-i386 or pei-x86-64),
 # exactly one export, GeneratedGammaCurve, undecorated; imports only from Windows' own DLLs,
 # and never the math functions the tables depend on.
-cmake_minimum_required(VERSION 3.21)
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" RESULT_VARIABLE status OUTPUT_VARIABLE dump)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
@@ -28,6 +29,9 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(failures "")
+if(NOT dump MATCHES "file format ${FORMAT}\n")
+    string(APPEND failures "is not of the format ${FORMAT}\n")
+endif()
 if(NOT exports STREQUAL "GeneratedGammaCurve")
     string(APPEND failures "exports are '${exports}', expected only GeneratedGammaCurve\n")
 endif()
