@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a call costs: per curve shape and range, against the pow calls it makes, and with
 // several threads calling at once.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest for the tests: the installed package natively, else built from Debian's source
 # package: a cross build must, since no installed GoogleTest matches its target, and a
 # sanitized build does, so that GoogleTest's own locks and allocations are instrumented too.

@@ -1,27 +1,39 @@
-# Installs the header, the library, its CMake package (Tevorlin::tevorlin) and tevorlin.pc.
+# SPDX-License-Identifier: MIT
+# Installs the library, its header, CMake package (Tevorlin::tevorlin) and tevorlin.pc, the man
+# pages and the licence, in components that the packages split as Debian splits a library:
+#   runtime      the shared library and its SONAME link
+#   development  header, .so link or import libraries, CMake package, pkg-config file, man(3)
+#   tools        tevorlin-curve and its man(1) page (tools/CMakeLists.txt)
+#   docs         README, LICENSE and CHANGELOG (archives only), and the host examples on Windows
 include(CMakePackageConfigHelpers)
+
+option(TEVORLIN_DEBIAN_LAYOUT
+       "Install as Debian packages lay out files: compressed man pages, a copyright per package" OFF)
 
 set(TEVORLIN_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Tevorlin")
 
 install(TARGETS tevorlin EXPORT TevorlinTargets
-    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
-    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime
+    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT runtime
+            NAMELINK_COMPONENT development
+    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT development)
 install(FILES "${PROJECT_SOURCE_DIR}/include/tevorlin.h"
               "${PROJECT_BINARY_DIR}/include/tevorlin_version.h"
-        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT development)
 if(WIN32 AND TEVORLIN_SHARED)
-    install(FILES "${PROJECT_SOURCE_DIR}/src/tevorlin.def" DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+    install(FILES "${PROJECT_SOURCE_DIR}/src/tevorlin.def" DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+            COMPONENT development)
 endif()
 
-install(EXPORT TevorlinTargets NAMESPACE Tevorlin:: DESTINATION "${TEVORLIN_CMAKE_DIR}")
+install(EXPORT TevorlinTargets NAMESPACE Tevorlin:: DESTINATION "${TEVORLIN_CMAKE_DIR}"
+        COMPONENT development)
 configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/TevorlinConfig.cmake.in"
     "${PROJECT_BINARY_DIR}/TevorlinConfig.cmake" INSTALL_DESTINATION "${TEVORLIN_CMAKE_DIR}")
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/TevorlinConfigVersion.cmake"
     COMPATIBILITY SameMajorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/TevorlinConfig.cmake"
               "${PROJECT_BINARY_DIR}/TevorlinConfigVersion.cmake"
-        DESTINATION "${TEVORLIN_CMAKE_DIR}")
+        DESTINATION "${TEVORLIN_CMAKE_DIR}" COMPONENT development)
 
 # tevorlin.pc finds its prefix from its own folder, so the install can move.
 set(TEVORLIN_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
@@ -33,4 +45,53 @@ else()
     set(TEVORLIN_PC_CFLAGS " -DTEVORLIN_STATIC")
 endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/tevorlin.pc.in" "${PROJECT_BINARY_DIR}/tevorlin.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/tevorlin.pc" DESTINATION "${TEVORLIN_PKGCONFIG_DIR}")
+install(FILES "${PROJECT_BINARY_DIR}/tevorlin.pc" DESTINATION "${TEVORLIN_PKGCONFIG_DIR}"
+        COMPONENT development)
+
+# Man pages, where there is man: gzip -9n compressed in the Debian layout.
+function(tevorlin_install_man_page page section component)
+    set(source "${PROJECT_SOURCE_DIR}/docs/man/${page}")
+    set(destination "${CMAKE_INSTALL_MANDIR}/man${section}")
+    if(TEVORLIN_DEBIAN_LAYOUT)
+        set(compressed "${PROJECT_BINARY_DIR}/man/${page}.gz")
+        add_custom_command(OUTPUT "${compressed}"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/man"
+            COMMAND gzip -9nc "${source}" > "${compressed}"
+            DEPENDS "${source}")
+        add_custom_target(man_page_${page} ALL DEPENDS "${compressed}")
+        install(FILES "${compressed}" DESTINATION "${destination}" COMPONENT ${component})
+    else()
+        install(FILES "${source}" DESTINATION "${destination}" COMPONENT ${component})
+    endif()
+endfunction()
+if(NOT WIN32)
+    tevorlin_install_man_page(GeneratedGammaCurve.3 3 development)
+endif()
+
+# The licence: in every Debian package as its copyright file; otherwise with the documents.
+set(TEVORLIN_DOCUMENTS "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+                       "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
+if(TEVORLIN_DEBIAN_LAYOUT)
+    file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
+    string(REGEX REPLACE "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n" "" licence_terms "${licence}")
+    string(REGEX REPLACE "\n\n" "\n.\n" licence_terms "${licence_terms}")
+    string(REGEX REPLACE "\n([^\n])" "\n \\1" licence_terms " ${licence_terms}")
+    string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" holder "${licence}")
+    file(WRITE "${PROJECT_BINARY_DIR}/debian/copyright"
+         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+         "Upstream-Name: Tevorlin\n\nFiles: *\nCopyright: ${CMAKE_MATCH_1}\nLicense: Expat\n"
+         "${licence_terms}")
+    foreach(component_package IN ITEMS "runtime;libtevorlin${PROJECT_VERSION_MAJOR}"
+                                       "development;libtevorlin-dev" "tools;tevorlin-tools")
+        list(GET component_package 0 component)
+        list(GET component_package 1 package)
+        install(FILES "${PROJECT_BINARY_DIR}/debian/copyright"
+                DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}" COMPONENT ${component})
+    endforeach()
+elseif(WIN32)
+    install(FILES ${TEVORLIN_DOCUMENTS} DESTINATION . COMPONENT docs)
+    install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples COMPONENT docs)
+else()
+    install(FILES ${TEVORLIN_DOCUMENTS} DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tevorlin"
+            COMPONENT docs)
+endif()

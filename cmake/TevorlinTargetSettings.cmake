@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Per-target settings shared by the library, its tools and its tests.
 
 # Arithmetic that gives the same tables on every platform and compiler: IEEE double in the

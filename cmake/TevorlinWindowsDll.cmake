@@ -22,7 +22,8 @@ function(tevorlin_windows_dll target)
                     -l "${msvc_import_library}"
             COMMENT "MSVC import library tevorlin.lib"
             VERBATIM)
-        install(FILES "${msvc_import_library}" DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+        install(FILES "${msvc_import_library}" DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+                COMPONENT development)
     else()
         message(STATUS "llvm-dlltool not found: tevorlin.lib is not made")
     endif()

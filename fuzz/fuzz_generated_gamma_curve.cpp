@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any six arguments, checked against every promise GeneratedGammaCurve makes.
 //
 // Input layout (missing bytes read as zero):

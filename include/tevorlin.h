@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Tevorlin: gamma lookup tables for 8-bit input codes.
  *

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Line and branch coverage of the library (src/) by the whole test suite, with gcovr:
 # a summary on the terminal and a browsable report in build/coverage/html/index.html.
 set -euo pipefail

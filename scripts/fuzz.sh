@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer target (clang, ASan + UBSan) and fuzzes GeneratedGammaCurve.
 #   scripts/fuzz.sh [SECONDS] [extra libFuzzer flags...]     (default 60 seconds; 0 runs until stopped)
 # New inputs collect in build/fuzz/corpus; the committed seeds in fuzz/corpus are only read.

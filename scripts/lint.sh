@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Static checks: formatting (clang-format), clang-tidy and cppcheck over the project's code.
 # Needs the default build's compile_commands.json (scripts/run-tests.sh makes it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 [ -f build/default/compile_commands.json ] || cmake --preset default >/dev/null
+
+bash scripts/check-licence-headers.sh
 
 mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the whole test suite under AddressSanitizer + UndefinedBehaviorSanitizer, then under
 # ThreadSanitizer (both with clang; every report is fatal).
 set -euo pipefail

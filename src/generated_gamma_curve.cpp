@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported entry point and the output range it derives from its arguments.
 #include <cstdint>
 

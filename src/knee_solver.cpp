@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The knee of the toe curve: where the identity toe hands over to the offset power segment.
 #include <cmath>
 

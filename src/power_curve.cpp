@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The power curve, used up to gamma 1.9: a plain power curve held above two straight floors.
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of curve values to output codes: the one place a double becomes an integer.
 #include <cmath>
 #include <cstdint>

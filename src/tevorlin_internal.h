@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internals shared by the entry point, the two curve builders and the knee solver.
 // Nothing here is exported; the tests link these functions directly.
 #ifndef TEVORLIN_INTERNAL_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The public header compiled as C99, calling the library across its C boundary. */
 #include <stdint.h>
 #include <stdio.h>

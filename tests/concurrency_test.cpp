@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Concurrent callers, each on its own table, get exactly what a lone caller gets.
 #include <gtest/gtest.h>
 

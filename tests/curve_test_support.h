@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the curve tests: one call's settings and its table.
 #ifndef TEVORLIN_CURVE_TEST_SUPPORT_H
 #define TEVORLIN_CURVE_TEST_SUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GeneratedGammaCurve: which calls it accepts, what a rejection leaves, and which shape it picks.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many residuals the knee solver evaluates, counted through its pow calls (the test links
 // with --wrap=pow): each residual takes one pow, and the set-up one more for 256^gamma.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The knee solver: reference knees, the bracket's grid and its exits.
 #include <gtest/gtest.h>
 

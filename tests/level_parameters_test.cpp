@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output range derived from the mode arguments and the multiplier.
 #include <gtest/gtest.h>
 

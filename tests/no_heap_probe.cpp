@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts heap allocations made during calls into the library: there must be none.
 // Replaces glibc's allocator entry points for the whole process and forwards to it.
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The power curve (gamma up to 1.9): reference tables and the floors it must keep.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

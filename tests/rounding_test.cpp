@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of curve values to output codes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toe curve (gamma above 1.9): reference tables, the toe itself, and zero height.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output that reports its failures.
 #include "checked_output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output that reports its failures: every write to standard output and to a file is checked.
 #ifndef TEVORLIN_CHECKED_OUTPUT_H
 #define TEVORLIN_CHECKED_OUTPUT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing of tevorlin-curve's command line: every value is checked in full, and numbers are
 // read the same way whatever the locale.
 #include "curve_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tevorlin-curve's command line.
 #ifndef TEVORLIN_CURVE_OPTIONS_H
 #define TEVORLIN_CURVE_OPTIONS_H

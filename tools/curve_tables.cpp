@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generating and describing the tables of one tevorlin-curve run.
 #include "curve_tables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables of one tevorlin-curve run, one per gamma.
 #ifndef TEVORLIN_CURVE_TABLES_H
 #define TEVORLIN_CURVE_TABLES_H

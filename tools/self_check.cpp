@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tevorlin-curve --check.
 #include "self_check.h"
 

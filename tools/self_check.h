@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tevorlin-curve --check: the reference sweep through the library in use, against the digests
 // recorded when this program was built.
 #ifndef TEVORLIN_SELF_CHECK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An SVG plot of tevorlin-curve's tables.
 #include "svg_plot.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An SVG plot of tevorlin-curve's tables: output code against input code.
 #ifndef TEVORLIN_SVG_PLOT_H
 #define TEVORLIN_SVG_PLOT_H

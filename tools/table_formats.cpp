@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed forms of tevorlin-curve's tables.
 #include "table_formats.h"
 

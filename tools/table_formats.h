@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed forms of tevorlin-curve's tables: text, CSV, JSON and a C initialiser.
 #ifndef TEVORLIN_TABLE_FORMATS_H
 #define TEVORLIN_TABLE_FORMATS_H

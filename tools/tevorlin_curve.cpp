@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tevorlin-curve: prints, or plots, the tables GeneratedGammaCurve fills for given settings.
 #include <cstdio>
 #include <exception>

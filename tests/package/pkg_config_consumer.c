@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C99 host built with nothing but `pkg-config --cflags --libs tevorlin`. */
 #include <stdint.h>
 #include <stdio.h>

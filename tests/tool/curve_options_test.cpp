@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tevorlin-curve's option parsing and printed formats, below the command line.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

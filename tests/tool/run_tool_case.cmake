@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs tevorlin-curve once and checks its exit status and output.
 #   TOOL            the program (with EMULATOR in front when cross-compiled; its words
 #                   separated by "|")

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A Windows host linked through the import library and the public header (dllimport). */
 #include <stdint.h>
 #include <stdio.h>

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// Prints a Tevorlin gamma table, as tevorlin-curve prints it, through P/Invoke.
+//
+//   GammaTable.exe [GAMMA [MULTIPLIER [PEAK_SCALE [MODE [SUB_MODE]]]]]
+//
+// The settings default to the typical call (2.2 16 255 1 0). The runtime finds tevorlin.dll
+// beside the program on Windows, libtevorlin.so through LD_LIBRARY_PATH on Linux.
+using System;
+using System.Globalization;
+using System.Runtime.InteropServices;
+using System.Text;
+
+public static class GammaTable
+{
+    const int TableSize = 256;
+
+    [DllImport("tevorlin", CallingConvention = CallingConvention.Cdecl)]
+    static extern int GeneratedGammaCurve([Out] int[] curve, double gamma, int levelMultiplier,
+                                          int peakScale, int mode, int subMode);
+
+    public static int Main(string[] args)
+    {
+        string[] values = { "2.2", "16", "255", "1", "0" };
+        if (args.Length > values.Length)
+        {
+            Console.Error.WriteLine("usage: GammaTable.exe [GAMMA [MULTIPLIER [PEAK_SCALE [MODE [SUB_MODE]]]]]");
+            return 2;
+        }
+        Array.Copy(args, values, args.Length);
+        try
+        {
+            double gamma = double.Parse(values[0], NumberStyles.Float, CultureInfo.InvariantCulture);
+            int[] settings = new int[4];
+            for (int k = 0; k < 4; ++k)
+                settings[k] = int.Parse(values[k + 1], NumberStyles.Integer, CultureInfo.InvariantCulture);
+
+            int[] table = new int[TableSize];
+            int status = GeneratedGammaCurve(table, gamma, settings[0], settings[1], settings[2], settings[3]);
+            if (status != 0)
+            {
+                Console.Error.WriteLine("GammaTable: gamma " + values[0] + " is rejected (it must lie from 0 to 5)");
+                return 2;
+            }
+            var text = new StringBuilder();
+            for (int i = 0; i < TableSize; ++i)
+                text.Append(i.ToString(CultureInfo.InvariantCulture)).Append(' ')
+                    .Append(table[i].ToString(CultureInfo.InvariantCulture)).Append('\n');
+            Console.Out.Write(text.ToString());
+            return 0;
+        }
+        catch (FormatException error)
+        {
+            Console.Error.WriteLine("GammaTable: " + error.Message);
+            return 2;
+        }
+        catch (OverflowException error)
+        {
+            Console.Error.WriteLine("GammaTable: " + error.Message);
+            return 2;
+        }
+    }
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Every source, header, script and CMake file names its licence in its first lines (after a
+# #! line): SPDX-License-Identifier: MIT.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+missing=0
+while IFS= read -r file; do
+    if ! head -n 2 "$file" | grep -q 'SPDX-License-Identifier: MIT'; then
+        echo "no SPDX-License-Identifier line: $file" >&2
+        missing=1
+    fi
+done < <(git ls-files -co --exclude-standard | grep -vE '^(fuzz/corpus/|build/|dist/)' |
+         grep -vE '\.(svg|md|json|txt|png)$|^LICENSE$' | while read -r f; do [ -f "$f" ] && echo "$f"; done;
+         git ls-files -co --exclude-standard '*CMakeLists.txt')
+[ "$missing" = 0 ] && echo "licence headers: every file has one"
+exit "$missing"
