@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Checks the release files in dist/ (scripts/release.sh) as their users take them: each
+# archive unpacked into a folder of its own and used from there alone, the Debian packages
+# extracted and read, and the checksums.
+#   tests/release/check_release.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+work=$root/build/release-check
+rm -rf "$work"
+mkdir -p "$work"
+export WINEDEBUG=-all WINEPREFIX=$work/wine-prefix
+wineboot --init >/dev/null 2>&1 || true
+
+step() { echo "=== $*"; }
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+step "checksums"
+(cd dist && sha256sum -c --quiet SHA256SUMS)
+for file in dist/*.zip dist/*.tar.gz dist/*.deb; do
+    grep -q " $(basename "$file")\$" dist/SHA256SUMS || fail "$file is not in SHA256SUMS"
+done
+
+# A C99 host built with pkg-config from PC_DIR and run with the library from LIB_DIR.
+pkg_config_host() {
+    local pc_dir=$1 lib_dir=$2 out=$3
+    local flags
+    flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs tevorlin)
+    # shellcheck disable=SC2086
+    cc -std=c99 -Wall -Wextra -pedantic -Werror tests/package/pkg_config_consumer.c $flags -o "$out"
+    LD_LIBRARY_PATH=$lib_dir "$out"
+}
+
+step "Linux tarball"
+linux=tevorlin-$version-Linux-x86_64
+tar -xzf "dist/$linux.tar.gz" -C "$work"
+tree=$work/$linux
+[ -f "$tree/share/doc/tevorlin/LICENSE" ] || fail "the tarball has no licence"
+pkg_config_host "$tree/lib/pkgconfig" "$tree/lib" "$work/tarball_pkg_config_host"
+cmake -S tests/package/consumer -B "$work/tarball_find_package" -G Ninja \
+    "-DCMAKE_PREFIX_PATH=$tree" "-DEXPECTED_VERSION=$version" >/dev/null
+cmake --build "$work/tarball_find_package" >/dev/null
+"$work/tarball_find_package/consumer"
+"$tree/bin/tevorlin-curve" --check
+
+step "Debian packages"
+debs=(libtevorlin0 libtevorlin-dev tevorlin-tools)
+system=$work/debian-root
+for package in "${debs[@]}"; do
+    deb=dist/${package}_${version}_amd64.deb
+    [ -f "$deb" ] || fail "$deb is missing"
+    for field in Package Version Architecture Maintainer Section Priority Description; do
+        [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "$deb has no $field field"
+    done
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$deb has the wrong version"
+    dpkg-deb -x "$deb" "$system"
+    [ -f "$system/usr/share/doc/$package/copyright" ] || fail "$package has no copyright file"
+done
+libs_depends=$(dpkg-deb -f "dist/libtevorlin0_${version}_amd64.deb" Depends)
+[[ $libs_depends == *libc6* ]] || fail "libtevorlin0 does not depend on libc6: $libs_depends"
+for package in libtevorlin-dev tevorlin-tools; do
+    depends=$(dpkg-deb -f "dist/${package}_${version}_amd64.deb" Depends)
+    [[ $depends == *"libtevorlin0 (= $version)"* ]] || fail "$package depends on '$depends'"
+done
+[[ $(dpkg-deb -f "dist/tevorlin-tools_${version}_amd64.deb" Depends) == *libstdc++6* ]] ||
+    fail "tevorlin-tools does not depend on libstdc++6"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)
+for page in man1/tevorlin-curve.1.gz man3/GeneratedGammaCurve.3.gz; do
+    gzip -t "$system/usr/share/man/$page" || fail "$page is not gzip-compressed"
+done
+dpkg-deb -c "dist/libtevorlin0_${version}_amd64.deb" | grep -q "libtevorlin.so.0 -> " ||
+    fail "libtevorlin0 has no SONAME link"
+dpkg-deb -c "dist/libtevorlin-dev_${version}_amd64.deb" | grep -q "libtevorlin.so -> " ||
+    fail "libtevorlin-dev has no .so link"
+pkg_config_host "$system/usr/lib/$multiarch/pkgconfig" "$system/usr/lib/$multiarch" \
+    "$work/deb_pkg_config_host"
+LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$system/usr/bin/tevorlin-curve" --check
+
+# The MSVC-toolchain host against lib/tevorlin.lib, and a MinGW host through the CMake package.
+windows_zip() {
+    local name=$1 triple=$2 mingw=$3
+    local zip=dist/tevorlin-$version-$name.zip
+    local tree=$work/tevorlin-$version-$name
+    step "Windows zip $name"
+    cmake -E chdir "$work" cmake -E tar xf "$root/$zip"
+    for file in bin/tevorlin.dll bin/tevorlin-curve.exe include/tevorlin.h include/tevorlin_version.h \
+                lib/tevorlin.lib lib/libtevorlin.dll.a lib/tevorlin.def \
+                lib/cmake/Tevorlin/TevorlinConfig.cmake examples/python/gamma_table.py \
+                examples/csharp/GammaTable.cs README.md LICENSE CHANGELOG.md; do
+        [ -f "$tree/$file" ] || fail "$zip has no $file"
+    done
+    wine "$tree/bin/tevorlin-curve.exe" --check | tr -d '\r'
+    cmake "-DCLANG=$(command -v clang)" "-DLLD_LINK=$(command -v lld-link)" \
+        "-DDLLTOOL=$(command -v llvm-dlltool)" "-DTRIPLE=$triple" "-DINCLUDE_DIRS=$tree/include" \
+        "-DIMPORT_LIBRARY=$tree/lib/tevorlin.lib" "-DDLL=$tree/bin/tevorlin.dll" \
+        "-DSOURCE=$root/tests/windows/msvc_host.c" "-DWORK_DIR=$work/msvc_host_$name" \
+        "-DEMULATOR=wine" -P tests/windows/check_msvc_host.cmake
+    cmake -S tests/package/consumer -B "$work/mingw_$name" -G Ninja \
+        "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchains/$mingw.cmake" \
+        "-DTevorlin_DIR=$tree/lib/cmake/Tevorlin" "-DEXPECTED_VERSION=$version" >/dev/null
+    cmake --build "$work/mingw_$name" >/dev/null
+    cp "$tree/bin/tevorlin.dll" "$work/mingw_$name/"
+    wine "$work/mingw_$name/consumer.exe" | tr -d '\r'
+}
+windows_zip win32 i686-pc-windows-msvc i686-w64-mingw32
+windows_zip win64 x86_64-pc-windows-msvc x86_64-w64-mingw32
+
+echo "release files: all checks passed"
