@@ -114,8 +114,6 @@ int main(void) {
     HMODULE library = LoadLibraryA("tevorlin.dll");
     GammaCurveFunction generate;
     int32_t table[TEVORLIN_TABLE_SIZE];
-    uint32_t arguments[7];
-    double gamma = 2.2;
     int32_t status = 99;
     size_t e;
     int i;
@@ -134,6 +132,8 @@ int main(void) {
 
 #if defined(__i386__)
     /* The raw call: curve, gamma (two words), multiplier, peak scale, mode, sub-mode. */
+    uint32_t arguments[7];
+    double gamma = 2.2;
     arguments[0] = (uint32_t)(uintptr_t)table;
     memcpy(&arguments[1], &gamma, sizeof gamma);
     arguments[3] = 16;
@@ -145,8 +145,6 @@ int main(void) {
     check(status == TEVORLIN_OK && table[12] == 12 && table[13] == 14 && table[255] == 4060,
           "the raw cdecl call fills the typical table");
 #else
-    (void)arguments;
-    (void)gamma;
     status = generate(table, 2.2, 16, 255, 1, 0);
     check(status == TEVORLIN_OK && table[12] == 12 && table[13] == 14 && table[255] == 4060,
           "the call through the pointer fills the typical table");
