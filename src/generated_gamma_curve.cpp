@@ -45,13 +45,8 @@ LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale
     return levels;
 }
 
-}  // namespace tevorlin
-
-extern "C" TEVORLIN_API int32_t TEVORLIN_CALL GeneratedGammaCurve(int32_t* curve, double gamma,
-                                                                  int32_t levelMultiplier,
-                                                                  int32_t peakScale, int32_t mode,
-                                                                  int32_t subMode) {
-    using namespace tevorlin;
+int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier,
+                           int32_t peakScale, int32_t mode, int32_t subMode, PowPath path) {
     // Written as "inside the range" so that NaN is rejected too.
     const bool gammaAccepted = gamma >= GAMMA_MIN && gamma <= GAMMA_MAX;
     if (curve == nullptr || !gammaAccepted) {
@@ -59,9 +54,19 @@ extern "C" TEVORLIN_API int32_t TEVORLIN_CALL GeneratedGammaCurve(int32_t* curve
     }
     const LevelParameters levels = deriveLevelParameters(levelMultiplier, peakScale, mode, subMode);
     if (gamma <= GAMMA_TOE_THRESHOLD) {
-        buildPowerCurve(curve, gamma, levels);
+        buildPowerCurve(curve, gamma, levels, path);
     } else {
-        buildToeCurve(curve, gamma, levels);
+        buildToeCurve(curve, gamma, levels, path);
     }
     return TEVORLIN_OK;
+}
+
+}  // namespace tevorlin
+
+extern "C" TEVORLIN_API int32_t TEVORLIN_CALL GeneratedGammaCurve(int32_t* curve, double gamma,
+                                                                  int32_t levelMultiplier,
+                                                                  int32_t peakScale, int32_t mode,
+                                                                  int32_t subMode) {
+    return tevorlin::generateGammaCurve(curve, gamma, levelMultiplier, peakScale, mode, subMode,
+                                        tevorlin::DEFAULT_POW_PATH);
 }

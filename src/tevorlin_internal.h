@@ -28,14 +28,32 @@ int32_t selectBaseLevels(int32_t mode, int32_t subMode);
 LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale, int32_t mode,
                                       int32_t subMode);
 
+// How the builders evaluate pow: the C library's pow for every value (the plain computation),
+// or the fast path, which makes exactly the plain computation's decisions (fast_pow.h).
+enum class PowPath { Plain, Fast };
+
+#ifndef TEVORLIN_FAST_PATH
+#define TEVORLIN_FAST_PATH 1
+#endif
+// Whether this build has the fast path; without it, PowPath::Fast runs the plain computation.
+inline constexpr bool FAST_PATH_BUILT = TEVORLIN_FAST_PATH != 0;
+inline constexpr PowPath DEFAULT_POW_PATH = FAST_PATH_BUILT ? PowPath::Fast : PowPath::Plain;
+
 // Fills all 256 entries with max(pow(i/255, gamma) * peakValue + 0.5 truncated, i, 2i - 36).
-void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels);
+void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels,
+                     PowPath path = PowPath::Plain);
 
 // Bisects [lo, hi] for the input position where the toe hands over to the power segment.
-double solveKnee(double peakValue, double gamma, double lo, double hi);
+double solveKnee(double peakValue, double gamma, double lo, double hi,
+                 PowPath path = PowPath::Plain);
 
 // Fills all 256 entries: identity below the knee, then an offset power segment of slope 1.
-void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels);
+void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels,
+                   PowPath path = PowPath::Plain);
+
+// The whole call behind GeneratedGammaCurve, by the given path.
+int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier,
+                           int32_t peakScale, int32_t mode, int32_t subMode, PowPath path);
 
 // Truncates toward zero; saturates at the int32 limits (NaN gives INT32_MIN).
 int32_t truncateToCode(double value);

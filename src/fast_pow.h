@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// The fast path: pow(x, y) approximated with a proven error bound, and the rule that lets
+// such an approximation decide a table entry only where it provably decides it as the C
+// library's pow would.
+//
+// Every pow result reaches a table only through a decision that is monotone in it (the
+// power curve's entry, the float a toe value rounds to, the class of a knee residual). If
+// the decision is the same at both ends of an interval known to hold the C library's
+// result, it is that result's decision; otherwise the C library's pow is called.
+//
+// Error analysis. pow(x, y) = 2^t with t = y * log2(x), |t| <= T for the loop at hand.
+// - log2(x): from a table (the 255 bases of each curve) or, for the knee solver's bases,
+//   as e + log2(c) + log1p(s) / ln 2 with c = 1 + j/128 (tabled) and s = (u - c) / c in
+//   [0, 2^-7), u - c exact; all kept as hi + lo. The tables are exact to 2^-106; log1p's
+//   degree-7 series truncates at s^8 / 8 < 2^-59, and s's rounding costs < 2^-60. So
+//   log2(x) is known to about 2^-58 absolute, less than 2^-53 T after multiplying by y.
+// - t = y * hi + y * lo: the one product that matters, y * hi, rounds by at most
+//   2^-53 |t| <= 2^-53 T; with the above, |error of t| <= 2^-52 T.
+// - 2^t = 2^k * 2^(j/64) * 2^f with n = k*64 + j the integer nearest 64 t, f = t - n/64 in
+//   [-1/128, 1/128] computed exactly (Sterbenz). 2^(j/64) is tabled as hi + lo (2^-106);
+//   2^f = 1 + expm1(f ln 2) by a degree-6 series, truncation < 2^-62; the products and the
+//   final sum round by at most 2^-53 + 2^-59. Scaling by 2^k is exact.
+// - A t error of d gives a relative error of ln 2 * d in 2^t. In all:
+//     relative error <= ln 2 * 2^-52 T + 2^-52.
+//   Power curve: y <= 1.9, |log2(i/255)| <= 8: T = 15.2, bound 2^-48.5.
+//   Toe segment: y <= 5, |log2(i/256)| <= 8: T = 40, bound 2^-47.1.
+//   Knee solver: |1 - gamma| <= 4, log2 m in [-17, 8): T = 68, bound 2^-46.4.
+//   FAST_POW_BOUND, 2^-46, covers all three; tests/fast_pow_bound_test.cpp measures it.
+// - The C library's pow is allowed 2^-40 relative (a few ulps would do for glibc's and
+//   for MinGW's extended-precision pow). Then the library's result lies within
+//   p' (1 +- (2^-40 + 2^-46 + 2^-85)) of the fast result p', and FAST_POW_MARGIN = 2^-39
+//   covers it even after p' +- p' * 2^-39 rounds (2^-53 relative).
+#ifndef TEVORLIN_FAST_POW_H
+#define TEVORLIN_FAST_POW_H
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "fast_pow_tables.h"
+
+#ifndef TEVORLIN_FAST_POW_MARGIN
+#define TEVORLIN_FAST_POW_MARGIN 0x1p-39
+#endif
+
+namespace tevorlin {
+
+inline constexpr double FAST_POW_BOUND = 0x1p-46;  // relative, on the domains above
+inline constexpr double FAST_POW_MARGIN = TEVORLIN_FAST_POW_MARGIN;
+inline constexpr double LN2 = 0x1.62e42fefa39efp-1;
+
+#ifdef TEVORLIN_COUNT_LIBRARY_POW
+// Counts the calls of the fast path that had to ask the C library (probes and tests only).
+inline thread_local long libraryPowCalls = 0;
+#endif
+
+// 2^(hi + lo), for |hi| <= 1000 and |lo| <= 2^-40.
+inline double fastExp2(double hi, double lo) {
+    constexpr double SHIFTER = 0x1.8p52;  // adding it rounds to an integer
+    const double scaled = hi * 64.0;
+    const double rounded = (scaled + SHIFTER) - SHIFTER;  // n, the integer nearest 64 hi
+    const auto n = static_cast<int64_t>(rounded);
+    const double f = (hi - rounded * 0x1p-6) + lo;  // in [-1/128, 1/128]; the subtraction is exact
+    const double g = f * LN2;
+    // expm1(g) = g + g^2/2 + ... + g^6/720
+    const double q =
+        g * (1.0 + g * (1.0 / 2 + g * (1.0 / 6 + g * (1.0 / 24 + g * (1.0 / 120 + g * (1.0 / 720))))));
+    const SplitDouble& step = EXP2_FRACTION[n & 63];
+    const double mantissa = step.hi + (step.hi * q + step.lo);
+    const auto exponent = static_cast<uint64_t>((n >> 6) + 1023) << 52;
+    return mantissa * std::bit_cast<double>(exponent);
+}
+
+// log2(x) as hi + lo, for a positive normal x.
+inline SplitDouble fastLog2(double x) {
+    const auto bits = std::bit_cast<uint64_t>(x);
+    const auto exponent = static_cast<double>(static_cast<int>(bits >> 52) - 1023);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const auto j = static_cast<int>(fraction >> 45);  // the leading 7 bits
+    const double u = std::bit_cast<double>(fraction | std::bit_cast<uint64_t>(1.0));  // [1, 2)
+    const double c = 1.0 + j * 0x1p-7;
+    const double s = (u - c) / c;  // u - c is exact
+    // log1p(s) / ln 2 = (s - s^2/2 + ... + s^7/7) / ln 2
+    const double series =
+        s * (1.0 + s * (-1.0 / 2 + s * (1.0 / 3 + s * (-1.0 / 4 + s * (1.0 / 5 + s * (-1.0 / 6 + s * (1.0 / 7)))))));
+    const SplitDouble& lead = LOG2_MANTISSA_STEP[j];
+    // exponent + lead.hi exactly, as hi + lo (|exponent| >= 1 > lead.hi, or exponent is 0)
+    const double hi = exponent + lead.hi;
+    const double lo = lead.hi - (hi - exponent);
+    return {hi, lo + (lead.lo + series * (1.0 / LN2))};
+}
+
+// pow(x_i, y) for i from first to 255, with log2(x_i) tabled: the fast approximations of a
+// whole loop at once, so the compiler runs them side by side in vector registers.
+inline void fastPowers(const SplitDouble* log2Table, double y, int first, double* powers) {
+    for (int i = first; i < 256; ++i) {
+        powers[i] = fastExp2(y * log2Table[i].hi, y * log2Table[i].lo);
+    }
+}
+
+// decision(p) for the C library's p = pow(x, y), given the fast approximation fast of it and a
+// decision monotone in p: decided by the fast value where both ends of the margin agree,
+// otherwise by exact(), which computes pow(x, y) with the C library.
+template <typename Decision, typename Exact>
+auto decideOnFastPow(double fast, Decision decision, Exact exact) {
+    const double spread = fast * FAST_POW_MARGIN;
+    const auto low = decision(fast - spread);
+    if (low == decision(fast + spread)) {
+        return low;
+    }
+#ifdef TEVORLIN_COUNT_LIBRARY_POW
+    ++libraryPowCalls;
+#endif
+    return decision(exact());
+}
+
+}  // namespace tevorlin
+
+#endif  // TEVORLIN_FAST_POW_H
