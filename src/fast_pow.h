@@ -11,8 +11,9 @@
 // Error analysis. pow(x, y) = 2^t with t = y * log2(x), |t| <= T for the loop at hand.
 // - log2(x): from a table (the 255 bases of each curve) or, for the knee solver's bases,
 //   as e + log2(c) + log1p(s) / ln 2 with c = 1 + j/128 (tabled) and s = (u - c) / c in
-//   [0, 2^-7), u - c exact; all kept as hi + lo. The tables are exact to 2^-106; log1p's
-//   degree-7 series truncates at s^8 / 8 < 2^-59, and s's rounding costs < 2^-60. So
+//   [0, 2^-7), u - c exact; all kept as hi + lo, lo renormalised below half an ulp of hi
+//   (else f below could leave the range its series is bounded on). The tables are exact to 2^-106;
+//   log1p's degree-7 series truncates at s^8 / 8 < 2^-59, and s's rounding costs < 2^-60. So
 //   log2(x) is known to about 2^-58 absolute, less than 2^-53 T after multiplying by y.
 // - t = y * hi + y * lo: the one product that matters, y * hi, rounds by at most
 //   2^-53 |t| <= 2^-53 T; with the above, |error of t| <= 2^-52 T.
@@ -40,7 +41,7 @@
 #include "fast_pow_tables.h"
 
 #ifndef TEVORLIN_FAST_POW_MARGIN
-#define TEVORLIN_FAST_POW_MARGIN 0x1p-39
+#  define TEVORLIN_FAST_POW_MARGIN 0x1p-39
 #endif
 
 namespace tevorlin {
@@ -54,7 +55,7 @@ inline constexpr double LN2 = 0x1.62e42fefa39efp-1;
 inline thread_local long libraryPowCalls = 0;
 #endif
 
-// 2^(hi + lo), for |hi| <= 1000 and |lo| <= 2^-40.
+// 2^(hi + lo), for |hi| <= 1000 and |lo| <= 2^-40 (so that |f| stays within 2^-7 + 2^-40).
 inline double fastExp2(double hi, double lo) {
     constexpr double SHIFTER = 0x1.8p52;  // adding it rounds to an integer
     const double scaled = hi * 64.0;
@@ -64,7 +65,8 @@ inline double fastExp2(double hi, double lo) {
     const double g = f * LN2;
     // expm1(g) = g + g^2/2 + ... + g^6/720
     const double q =
-        g * (1.0 + g * (1.0 / 2 + g * (1.0 / 6 + g * (1.0 / 24 + g * (1.0 / 120 + g * (1.0 / 720))))));
+        g *
+        (1.0 + g * (1.0 / 2 + g * (1.0 / 6 + g * (1.0 / 24 + g * (1.0 / 120 + g * (1.0 / 720))))));
     const SplitDouble& step = EXP2_FRACTION[n & 63];
     const double mantissa = step.hi + (step.hi * q + step.lo);
     const auto exponent = static_cast<uint64_t>((n >> 6) + 1023) << 52;
@@ -82,12 +84,19 @@ inline SplitDouble fastLog2(double x) {
     const double s = (u - c) / c;  // u - c is exact
     // log1p(s) / ln 2 = (s - s^2/2 + ... + s^7/7) / ln 2
     const double series =
-        s * (1.0 + s * (-1.0 / 2 + s * (1.0 / 3 + s * (-1.0 / 4 + s * (1.0 / 5 + s * (-1.0 / 6 + s * (1.0 / 7)))))));
+        s * (1.0 +
+             s * (-1.0 / 2 +
+                  s * (1.0 / 3 + s * (-1.0 / 4 + s * (1.0 / 5 + s * (-1.0 / 6 + s * (1.0 / 7)))))));
     const SplitDouble& lead = LOG2_MANTISSA_STEP[j];
-    // exponent + lead.hi exactly, as hi + lo (|exponent| >= 1 > lead.hi, or exponent is 0)
-    const double hi = exponent + lead.hi;
-    const double lo = lead.hi - (hi - exponent);
-    return {hi, lo + (lead.lo + series * (1.0 / LN2))};
+    // exponent + lead.hi exactly, as sum + error (|exponent| >= 1 > lead.hi, or exponent is 0)
+    const double sum = exponent + lead.hi;
+    const double rest = (lead.hi - (sum - exponent)) + (lead.lo + series * (1.0 / LN2));
+    // Renormalised (two-sum, exact) so that lo stays below half an ulp of hi, as fastExp2
+    // needs: a lo of up to 2^-6 would stretch its series past its bound.
+    const double hi = sum + rest;
+    const double restPart = hi - sum;
+    const double lo = (sum - (hi - restPart)) + (rest - restPart);
+    return {hi, lo};
 }
 
 // pow(x_i, y) for i from first to 255, with log2(x_i) tabled: the fast approximations of a

@@ -45,8 +45,8 @@ LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale
     return levels;
 }
 
-int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier,
-                           int32_t peakScale, int32_t mode, int32_t subMode, PowPath path) {
+int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
+                           int32_t mode, int32_t subMode, PowPath path) {
     // Written as "inside the range" so that NaN is rejected too.
     const bool gammaAccepted = gamma >= GAMMA_MIN && gamma <= GAMMA_MAX;
     if (curve == nullptr || !gammaAccepted) {

@@ -4,7 +4,7 @@
 
 #include "tevorlin_internal.h"
 #if TEVORLIN_FAST_PATH
-#include "fast_pow.h"
+#  include "fast_pow.h"
 #endif
 
 namespace tevorlin {

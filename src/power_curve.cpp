@@ -5,7 +5,7 @@
 
 #include "tevorlin_internal.h"
 #if TEVORLIN_FAST_PATH
-#include "fast_pow.h"
+#  include "fast_pow.h"
 #endif
 
 namespace tevorlin {
@@ -16,7 +16,7 @@ namespace {
 // h = p * peakValue + 0.5. It never falls as p grows (for a negative peakValue, never rises),
 // which is what lets the fast path decide it.
 int32_t powerCurveEntry(int32_t i, double p, double peakValue) {
-    const double h = p * peakValue + 0.5;  // + 0.5: round half up
+    const double h = p * peakValue + 0.5;   // + 0.5: round half up
     const int32_t slopeFloor = 2 * i - 36;  // second floor: 2i - 36
     if (h >= i && h >= slopeFloor) {
         return truncateToCode(h);

@@ -33,7 +33,7 @@ LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale
 enum class PowPath { Plain, Fast };
 
 #ifndef TEVORLIN_FAST_PATH
-#define TEVORLIN_FAST_PATH 1
+#  define TEVORLIN_FAST_PATH 1
 #endif
 // Whether this build has the fast path; without it, PowPath::Fast runs the plain computation.
 inline constexpr bool FAST_PATH_BUILT = TEVORLIN_FAST_PATH != 0;
@@ -52,8 +52,8 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels,
                    PowPath path = PowPath::Plain);
 
 // The whole call behind GeneratedGammaCurve, by the given path.
-int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier,
-                           int32_t peakScale, int32_t mode, int32_t subMode, PowPath path);
+int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
+                           int32_t mode, int32_t subMode, PowPath path);
 
 // Truncates toward zero; saturates at the int32 limits (NaN gives INT32_MIN).
 int32_t truncateToCode(double value);

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "tevorlin_internal.h"
 #if TEVORLIN_FAST_PATH
-#include "fast_pow.h"
+#  include "fast_pow.h"
 #endif
 
 namespace tevorlin {
@@ -53,9 +54,7 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, 
     // The fast approximations of the segment's powers, parked in the work table until each is
     // decided: for inputs 1 to 255 and single-precision exponents 1.8 to 5 (the analysed
     // domain), NaN elsewhere.
-    for (double& value : work) {
-        value = std::numeric_limits<double>::quiet_NaN();
-    }
+    std::fill(std::begin(work), std::end(work), std::numeric_limits<double>::quiet_NaN());
 #if TEVORLIN_FAST_PATH
     const auto exponent32 = static_cast<double>(gamma32);
     if (path == PowPath::Fast && exponent32 >= 1.8 && exponent32 <= GAMMA_MAX) {

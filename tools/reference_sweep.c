@@ -15,7 +15,7 @@ static const int32_t PEAK_SCALES[] = {0, 1, 128, 255};
 enum { MULTIPLIER_COUNT = 4, PEAK_SCALE_COUNT = 4 };
 
 /* Gamma g of the sweep: g / 100 for g up to 500, then 1.9, the next double above it, 5.0. */
-static double sweepGamma(int g) {
+double referenceSweepGamma(int g) {
     if (g <= 500) {
         return g / 100.0;
     }
@@ -54,8 +54,8 @@ int referenceSweepLine(int index, char line[REFERENCE_SWEEP_LINE_SIZE]) {
     int g;
     for (g = 0; g < REFERENCE_SWEEP_GAMMAS; ++g) {
         int32_t table[TEVORLIN_TABLE_SIZE];
-        if (GeneratedGammaCurve(table, sweepGamma(g), range.levelMultiplier, range.peakScale,
-                                range.mode, range.subMode) != TEVORLIN_OK) {
+        if (GeneratedGammaCurve(table, referenceSweepGamma(g), range.levelMultiplier,
+                                range.peakScale, range.mode, range.subMode) != TEVORLIN_OK) {
             return -1;
         }
         digest = digestTable(digest, table);

@@ -25,6 +25,9 @@ typedef struct {
     int32_t peakScale;
 } SweepRange;
 
+/* Gamma g of the sweep, 0 to REFERENCE_SWEEP_GAMMAS - 1. */
+double referenceSweepGamma(int g);
+
 /* The settings of range index, 0 to REFERENCE_SWEEP_RANGES - 1. */
 SweepRange referenceSweepRange(int index);
 

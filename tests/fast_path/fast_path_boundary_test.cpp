@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// Calls that land next to a decision boundary of the fast path (found by
+// find_boundary_cases.cpp): a power entry within a hair of a whole code, a toe power on a
+// float tie, a knee residual next to the tolerance. Each must take the exact path and give
+// the plain table. Built once more with a margin of 0 (fast_path_boundary_no_margin), this
+// test must fail: it catches a margin that is too small.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+#include "fast_pow.h"
+#include "tevorlin.h"
+#include "tevorlin_internal.h"
+
+namespace tevorlin {
+namespace {
+
+struct BoundaryCase {
+    const char* name;
+    double gamma;
+    int32_t levelMultiplier, peakScale, mode, subMode;
+};
+
+void PrintTo(const BoundaryCase& c, std::ostream* out) { *out << c.name; }
+
+class FastPathBoundary : public ::testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(FastPathBoundary, TakesTheExactPathAndGivesThePlainTable) {
+    const BoundaryCase& c = GetParam();
+    std::array<int32_t, TABLE_SIZE> fast{};
+    std::array<int32_t, TABLE_SIZE> plain{};
+    libraryPowCalls = 0;
+    ASSERT_EQ(generateGammaCurve(fast.data(), c.gamma, c.levelMultiplier, c.peakScale, c.mode,
+                                 c.subMode, PowPath::Fast),
+              TEVORLIN_OK);
+    EXPECT_GT(libraryPowCalls, 0) << "no decision was left to the C library's pow";
+    generateGammaCurve(plain.data(), c.gamma, c.levelMultiplier, c.peakScale, c.mode, c.subMode,
+                       PowPath::Plain);
+    EXPECT_EQ(fast, plain);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Found, FastPathBoundary, ::testing::Values(
+    // Power curve entries a hair from a whole code (a fast error of 2^-48 moves them across).
+    BoundaryCase{"PowerNearWholeCode1", 0x1.778752e4960e5p+0, 3169629, 65, 1, 0},
+    BoundaryCase{"PowerNearWholeCode2", 0x1.a409b7cb4bf5fp+0, 1826534, 91, 1, 0},
+    BoundaryCase{"PowerNearWholeCode3", 0x1.2ee78c9628a02p+0, 2845997, 169, 1, 0},
+    BoundaryCase{"PowerNearWholeCode4", 0x1.165e28011536p-4, 256, 117, 3, 3},
+    BoundaryCase{"PowerNearWholeCode5", 0x1.bfdba741821a9p-1, 256, 180, 3, 3},
+    // (124/256)^5 lies exactly halfway between two floats: only the C library may round it.
+    BoundaryCase{"ToeFloatTie1", 5.0, 2626246, 63, 1, 0},
+    BoundaryCase{"ToeFloatTie2", 5.0, 2996941, 96, 1, 0},
+    BoundaryCase{"ToeFloatTie3", 5.0, 1800477, 245, 1, 0},
+    // (65/256)^4 too, in a range whose segment starts below input 65.
+    BoundaryCase{"ToeFloatTieGamma4", 4.0, 256, 255, 3, 3},
+    // A midpoint's residual next to the tolerance 1e-4.
+    BoundaryCase{"KneeResidualNearTolerance1", 0x1.dc236b542a31fp+1, 16, 60, 1, 3},
+    BoundaryCase{"KneeResidualNearTolerance2", 0x1.4b0ef0eaf7f12p+1, 16, 176, 1, 3},
+    BoundaryCase{"KneeResidualNearTolerance3", 0x1.2c7cf914f1947p+2, 256, 238, 3, 3}));
+// clang-format on
+
+}  // namespace
+}  // namespace tevorlin

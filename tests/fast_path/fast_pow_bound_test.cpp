@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// The fast power's relative error against long double powl, over every base each loop can see
+// and a dense set of exponents, stays below FAST_POW_BOUND; and the C library's pow stays
+// within the allowance the margin grants it. TEVORLIN_EXHAUSTIVE=1 takes every single-precision
+// exponent of the toe loop instead of a sample (scripts/fast-pow-bound.sh; some minutes).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "fast_pow.h"
+#include "tevorlin_internal.h"
+
+namespace tevorlin {
+namespace {
+
+constexpr long double LIBRARY_ALLOWANCE = 0x1p-40L;
+
+// The largest relative errors seen, of the fast power and of the C library's pow.
+struct Errors {
+    long double fast = 0;
+    long double library = 0;
+    double worstBase = 0;
+    double worstExponent = 0;
+
+    void add(double x, double y, double approximation) {
+        const long double reference =
+            powl(static_cast<long double>(x), static_cast<long double>(y));
+        const long double fastError =
+            fabsl((static_cast<long double>(approximation) - reference) / reference);
+        const long double libraryError =
+            fabsl((static_cast<long double>(std::pow(x, y)) - reference) / reference);
+        if (fastError > this->fast) {
+            this->fast = fastError;
+            worstBase = x;
+            worstExponent = y;
+        }
+        library = std::max(library, libraryError);
+    }
+
+    void expectWithinBounds(const char* loop) const {
+        std::printf("%s: fast error up to 2^%.2f (at %a ^ %a), C library's pow up to 2^%.2f\n",
+                    loop, static_cast<double>(log2l(fast)), worstBase, worstExponent,
+                    static_cast<double>(log2l(library)));
+        EXPECT_LT(fast, static_cast<long double>(FAST_POW_BOUND)) << loop;
+        EXPECT_LT(library, LIBRARY_ALLOWANCE) << loop;
+    }
+};
+
+bool exhaustive() {
+    const char* value = std::getenv("TEVORLIN_EXHAUSTIVE");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+class FastPowBound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (LDBL_MANT_DIG < 64) {
+            GTEST_SKIP() << "long double is no more precise than double here";
+        }
+    }
+};
+
+TEST_F(FastPowBound, PowerCurveBasesAndExponents) {
+    Errors errors;
+    double powers[TABLE_SIZE];
+    constexpr int STEPS = 20000;  // exponents 0 to 1.9
+    for (int k = 0; k <= STEPS; ++k) {
+        const double y = 1.9 * k / STEPS;
+        fastPowers(LOG2_INPUT_OVER_255, y, 1, powers);
+        for (int i = 1; i < TABLE_SIZE; ++i) {
+            errors.add(i / 255.0, y, powers[i]);
+        }
+    }
+    errors.expectWithinBounds("power curve");
+}
+
+TEST_F(FastPowBound, ToeSegmentBasesAndSingleExponents) {
+    Errors errors;
+    double powers[TABLE_SIZE];
+    const auto check = [&](float y32) {
+        const auto y = static_cast<double>(y32);
+        fastPowers(LOG2_INPUT_OVER_256, y, 1, powers);
+        for (int i = 1; i < TABLE_SIZE; ++i) {
+            errors.add(i * 0.00390625, y, powers[i]);
+        }
+    };
+    if (exhaustive()) {
+        for (float y = 1.8F; y <= 5.0F; y = std::nextafter(y, 6.0F)) {
+            check(y);
+        }
+    } else {  // both ends and a sample between
+        check(1.8F);
+        check(5.0F);
+        std::mt19937 random(2026);
+        std::uniform_real_distribution<float> exponents(1.8F, 5.0F);
+        for (int k = 0; k < 20000; ++k) {
+            check(exponents(random));
+        }
+    }
+    errors.expectWithinBounds("toe segment");
+}
+
+TEST_F(FastPowBound, KneeSolverBasesAndExponents) {
+    Errors errors;
+    std::mt19937_64 random(2027);
+    std::uniform_int_distribution<int64_t> grid(1, (int64_t{256} << 17) - 1);  // m = k * 2^-17
+    std::uniform_real_distribution<double> gammas(1.9, 5.0);
+    for (int k = 0; k < 2000000; ++k) {
+        const double m = static_cast<double>(grid(random)) * 0x1p-17;
+        const double e = 1.0 - (k % 1000 == 0 ? 5.0 : gammas(random));
+        const SplitDouble log2m = fastLog2(m);
+        errors.add(m, e, fastExp2(e * log2m.hi, e * log2m.lo));
+    }
+    for (const double m :
+         {0x1p-17, 0x1p-16 + 0x1p-17, 1.0, 2.0 - 0x1p-17, 128.0, 256.0 - 0x1p-17}) {
+        for (const double gamma : {std::nextafter(1.9, 5.0), 2.2, 5.0}) {
+            const SplitDouble log2m = fastLog2(m);
+            errors.add(m, 1.0 - gamma,
+                       fastExp2((1.0 - gamma) * log2m.hi, (1.0 - gamma) * log2m.lo));
+        }
+    }
+    errors.expectWithinBounds("knee solver");
+}
+
+}  // namespace
+}  // namespace tevorlin

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// Finds calls that land next to a decision boundary of the fast path, for
+// fast_path_boundary_test.cpp. Built against internals that count the fast path's calls of
+// the C library's pow, it prints calls that took the exact path on the power curve and in
+// the knee solver; built with a margin of 0 as well, calls whose fast table is then wrong.
+//   find_boundary_cases [CALLS]
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "fast_pow.h"
+#include "tevorlin_internal.h"
+
+int main(int argc, char** argv) {
+    using namespace tevorlin;
+    const long calls = argc > 1 ? std::atol(argv[1]) : 200000;
+    std::mt19937_64 random(20261223);
+    int found[3] = {0, 0, 0};
+    const char* const kinds[3] = {"power curve, exact path", "knee, exact path",
+                                  "wrong without margin"};
+    for (long k = 0; k < calls; ++k) {
+        const bool toe = k % 2 == 1;
+        const double gamma = toe ? std::uniform_real_distribution<double>(1.9, 5.0)(random)
+                                 : std::uniform_real_distribution<double>(0.0, 1.9)(random);
+        const int32_t multiplier = k % 4 < 2 ? 16 : 256;
+        const int32_t mode = k % 4 < 2 ? 1 : 3;
+        const int32_t subMode = 3;
+        const auto peakScale =
+            static_cast<int32_t>(std::uniform_int_distribution<int32_t>(1, 255)(random));
+        const LevelParameters levels = deriveLevelParameters(multiplier, peakScale, mode, subMode);
+        libraryPowCalls = 0;
+        int kind = -1;
+        if (toe) {
+            solveKnee(levels.peakValue, gamma, 0.0, 256.0, PowPath::Fast);
+            kind = libraryPowCalls > 0 ? 1 : -1;
+        } else {
+            int32_t table[256];
+            generateGammaCurve(table, gamma, multiplier, peakScale, mode, subMode, PowPath::Fast);
+            kind = libraryPowCalls > 0 ? 0 : -1;
+        }
+        int32_t fast[256];
+        int32_t plain[256];
+        generateGammaCurve(fast, gamma, multiplier, peakScale, mode, subMode, PowPath::Fast);
+        generateGammaCurve(plain, gamma, multiplier, peakScale, mode, subMode, PowPath::Plain);
+        for (int i = 0; i < 256; ++i) {
+            kind = fast[i] != plain[i] ? 2 : kind;
+        }
+        if (kind >= 0 && found[kind] < 4) {
+            ++found[kind];
+            std::printf("%s: {%a, %" PRId32 ", %" PRId32 ", %" PRId32 ", %" PRId32 "}\n",
+                        kinds[kind], gamma, multiplier, peakScale, mode, subMode);
+        }
+    }
+    return 0;
+}
