@@ -28,21 +28,6 @@ struct KneeResidual {
     double at(double m) const { return fromPower(std::pow(m, exponent), m); }
 };
 
-// What the search does with a residual: return (within the tolerance), move hi down (below),
-// move lo up (above), or give up (NaN, which compares neither way).
-enum class ResidualClass { Below, Within, Above, Undefined };
-
-// Ordered as the residual, so the class never falls as r grows.
-ResidualClass classify(double r) {
-    if (std::fabs(r) <= RESIDUAL_TOLERANCE) {
-        return ResidualClass::Within;
-    }
-    if (r < 0) {
-        return ResidualClass::Below;
-    }
-    return r > 0 ? ResidualClass::Above : ResidualClass::Undefined;
-}
-
 double solveKneePlain(const KneeResidual& residual, double lo, double hi) {
     double mid = (lo + hi) * 0.5;
     double r = residual.at(mid);
@@ -69,6 +54,21 @@ double solveKneePlain(const KneeResidual& residual, double lo, double hi) {
 }
 
 #if TEVORLIN_FAST_PATH
+// What the search does with a residual: return (within the tolerance), move hi down (below),
+// move lo up (above), or give up (NaN, which compares neither way).
+enum class ResidualClass { Below, Within, Above, Undefined };
+
+// Ordered as the residual, so the class never falls as r grows.
+ResidualClass classify(double r) {
+    if (std::fabs(r) <= RESIDUAL_TOLERANCE) {
+        return ResidualClass::Within;
+    }
+    if (r < 0) {
+        return ResidualClass::Below;
+    }
+    return r > 0 ? ResidualClass::Above : ResidualClass::Undefined;
+}
+
 // The class of r(m), decided by the fast path.
 ResidualClass fastClassAt(const KneeResidual& residual, double m) {
     const SplitDouble log2m = fastLog2(m);
