@@ -1,87 +1,55 @@
 // SPDX-License-Identifier: MIT
-// What a call costs: per curve shape and range, against the pow calls it makes, and with
-// several threads calling at once.
-//
-// The pow calls are those of a real call, recorded once through the linker's --wrap=pow and
-// then replayed alone, so the ratio of the two shows what the library costs beyond its arithmetic.
+// What a call costs on the fast path against the plain computation (the C library's pow for
+// every value), on the same calls in one run, per curve shape and range; and calls per second
+// with several threads calling at once. A closing table gives the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tevorlin.h"
-
-extern "C" double __real_pow(double base, double exponent);
-
-namespace {
-
-using PowCall = std::pair<double, double>;
-std::vector<PowCall>* recording = nullptr;  // set only while a call is being recorded
-
-}  // namespace
-
-extern "C" double __wrap_pow(double base, double exponent) {
-    if (recording != nullptr) {
-        recording->emplace_back(base, exponent);
-    }
-    return __real_pow(base, exponent);
-}
+#include "tevorlin_internal.h"
 
 namespace {
 
+using tevorlin::PowPath;
 using Table = std::array<int32_t, TEVORLIN_TABLE_SIZE>;
 
-double gammaOf(const benchmark::State& state) {
-    return static_cast<double>(state.range(0)) / 100.0;
-}
-int32_t multiplierOf(const benchmark::State& state) { return static_cast<int32_t>(state.range(1)); }
-
+// Gammas in hundredths: the power curve from 0.45 to 1.9, the toe curve from 2.2 to 5; full
+// ranges 4095 (multiplier 16, mode 1) and 131071 (multiplier 256, mode 3, sub-mode 3).
 void callArguments(benchmark::internal::Benchmark* b) {
-    for (int64_t gammaPercent : {100, 190, 220, 500}) {
-        for (int64_t multiplier : {16, 256}) {
-            b->Args({gammaPercent, multiplier});
+    for (int64_t gammaPercent : {45, 100, 190, 220, 300, 500}) {
+        for (int64_t range : {4095, 131071}) {
+            b->Args({gammaPercent, range});
         }
     }
-    b->ArgNames({"gamma_x100", "multiplier"});
+    b->ArgNames({"gamma_x100", "range"});
 }
 
+template <PowPath path>
 void BM_Call(benchmark::State& state) {
     Table table{};
-    const double gamma = gammaOf(state);
-    const int32_t multiplier = multiplierOf(state);
+    const double gamma = static_cast<double>(state.range(0)) / 100.0;
+    const bool wide = state.range(1) == 131071;
+    const int32_t multiplier = wide ? 256 : 16;
+    const int32_t mode = wide ? 3 : 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GeneratedGammaCurve(table.data(), gamma, multiplier, 255, 1, 0));
+        benchmark::DoNotOptimize(tevorlin::generateGammaCurve(table.data(), gamma, multiplier, 255,
+                                                              mode, 3, path));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(gamma <= 1.9 ? "power curve" : "toe curve");
 }
-BENCHMARK(BM_Call)->Apply(callArguments);
+BENCHMARK(BM_Call<PowPath::Plain>)->Name("BM_Plain")->Apply(callArguments);
+BENCHMARK(BM_Call<PowPath::Fast>)->Name("BM_Fast")->Apply(callArguments);
 
-void BM_PowOnly(benchmark::State& state) {
-    std::vector<PowCall> calls;
-    Table table{};
-    recording = &calls;
-    GeneratedGammaCurve(table.data(), gammaOf(state), multiplierOf(state), 255, 1, 0);
-    recording = nullptr;
-    for (auto _ : state) {
-        // Through __wrap_pow: the same path the library's own calls take.
-        // cppcheck-suppress knownEmptyContainer ; filled through `recording` during the call
-        benchmark::DoNotOptimize(
-            std::accumulate(calls.begin(), calls.end(), 0.0, [](double sum, const PowCall& call) {
-                return sum + __wrap_pow(call.first, call.second);
-            }));
-    }
-    state.counters["pow_calls"] = static_cast<double>(calls.size());
-}
-BENCHMARK(BM_PowOnly)->Apply(callArguments);
-
+// Calls per second through the export, gamma 2.2, from 1 to 8 threads.
 void BM_CallThreads(benchmark::State& state) {
     Table table{};
     for (auto _ : state) {
@@ -92,7 +60,7 @@ void BM_CallThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_CallThreads)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
 
-// The console report, followed by a table of call time over pow time for each setting.
+// The console report, followed by a table of fast over plain call time for each setting.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -103,11 +71,11 @@ public:
             }
             const std::string name = run.benchmark_name();
             const double nanoseconds = run.GetAdjustedCPUTime();
-            for (const char* prefix : {"BM_Call/", "BM_PowOnly/"}) {
+            for (const char* prefix : {"BM_Plain/", "BM_Fast/"}) {
                 const std::string p = prefix;
                 if (name.rfind(p, 0) == 0) {
                     auto& entry = times_[name.substr(p.size())];
-                    (p == "BM_Call/" ? entry.first : entry.second) = nanoseconds;
+                    (p == "BM_Plain/" ? entry.first : entry.second) = nanoseconds;
                 }
             }
         }
@@ -115,17 +83,17 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-30s %12s %12s %8s\n", "setting", "call (ns)", "pow (ns)", "ratio");
+        std::printf("\n%-30s %12s %12s %8s\n", "setting", "plain (ns)", "fast (ns)", "ratio");
         for (const auto& [setting, times] : times_) {
             if (times.first > 0 && times.second > 0) {
-                std::printf("%-30s %12.1f %12.1f %8.2f\n", setting.c_str(), times.first,
-                            times.second, times.first / times.second);
+                std::printf("%-30s %12.1f %12.1f %8.3f\n", setting.c_str(), times.first,
+                            times.second, times.second / times.first);
             }
         }
     }
 
 private:
-    std::map<std::string, std::pair<double, double>> times_;  // setting -> (call, pow only)
+    std::map<std::string, std::pair<double, double>> times_;  // setting -> (plain, fast)
 };
 
 }  // namespace

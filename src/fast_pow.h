@@ -4,29 +4,31 @@
 // library's pow would.
 //
 // Every pow result reaches a table only through a decision that is monotone in it (the
-// power curve's entry, the float a toe value rounds to, the class of a knee residual). If
+// power curve's entry, the float a toe segment's power rounds to). If
 // the decision is the same at both ends of an interval known to hold the C library's
-// result, it is that result's decision; otherwise the C library's pow is called.
+// result, it is that result's decision; otherwise the C library's pow is called. (The knee
+// solver's bases are arbitrary; it keeps the C library's pow, which is faster than a fast
+// power without a table of logarithms.)
 //
 // Error analysis. pow(x, y) = 2^t with t = y * log2(x), |t| <= T for the loop at hand.
 // - log2(x): from a table (the 255 bases of each curve) or, for the knee solver's bases,
 //   as e + log2(c) + log1p(s) / ln 2 with c = 1 + j/128 (tabled) and s = (u - c) / c in
 //   [0, 2^-7), u - c exact; all kept as hi + lo, lo renormalised below half an ulp of hi
 //   (else f below could leave the range its series is bounded on). The tables are exact to 2^-106;
-//   log1p's degree-7 series truncates at s^8 / 8 < 2^-59, and s's rounding costs < 2^-60. So
+//   log1p's degree-7 series truncates at s^8 / 8 < 2^-59, and s, formed with a tabled 1 / c, is
+//   within 2^-52 relative of its value, which costs < 2^-59. So
 //   log2(x) is known to about 2^-58 absolute, less than 2^-53 T after multiplying by y.
 // - t = y * hi + y * lo: the one product that matters, y * hi, rounds by at most
 //   2^-53 |t| <= 2^-53 T; with the above, |error of t| <= 2^-52 T.
-// - 2^t = 2^k * 2^(j/64) * 2^f with n = k*64 + j the integer nearest 64 t, f = t - n/64 in
-//   [-1/128, 1/128] computed exactly (Sterbenz). 2^(j/64) is tabled as hi + lo (2^-106);
-//   2^f = 1 + expm1(f ln 2) by a degree-6 series, truncation < 2^-62; the products and the
-//   final sum round by at most 2^-53 + 2^-59. Scaling by 2^k is exact.
+// - 2^t = 2^k * 2^(j/256) * 2^f with n = k*256 + j the integer nearest 256 t, f = t - n/256
+//   in [-1/512, 1/512] computed exactly (Sterbenz). 2^(j/256) is tabled as hi + lo (2^-106);
+//   2^f = 1 + expm1(f ln 2) by a degree-4 series, truncation < 2^-54; the products and the
+//   final sum round by at most 2^-53 + 2^-60. Scaling by 2^k is exact.
 // - A t error of d gives a relative error of ln 2 * d in 2^t. In all:
-//     relative error <= ln 2 * 2^-52 T + 2^-52.
+//     relative error <= ln 2 * 2^-52 T + 2^-51.
 //   Power curve: y <= 1.9, |log2(i/255)| <= 8: T = 15.2, bound 2^-48.5.
 //   Toe segment: y <= 5, |log2(i/256)| <= 8: T = 40, bound 2^-47.1.
-//   Knee solver: |1 - gamma| <= 4, log2 m in [-17, 8): T = 68, bound 2^-46.4.
-//   FAST_POW_BOUND, 2^-46, covers all three; tests/fast_pow_bound_test.cpp measures it.
+//   FAST_POW_BOUND, 2^-46, covers both; tests/fast_path/fast_pow_bound_test.cpp measures it.
 // - The C library's pow is allowed 2^-40 relative (a few ulps would do for glibc's and
 //   for MinGW's extended-precision pow). Then the library's result lies within
 //   p' (1 +- (2^-40 + 2^-46 + 2^-85)) of the fast result p', and FAST_POW_MARGIN = 2^-39
@@ -55,48 +57,20 @@ inline constexpr double LN2 = 0x1.62e42fefa39efp-1;
 inline thread_local long libraryPowCalls = 0;
 #endif
 
-// 2^(hi + lo), for |hi| <= 1000 and |lo| <= 2^-40 (so that |f| stays within 2^-7 + 2^-40).
+// 2^(hi + lo), for |hi| <= 1000 and |lo| <= 2^-40 (so that |f| stays within 2^-9 + 2^-40).
 inline double fastExp2(double hi, double lo) {
     constexpr double SHIFTER = 0x1.8p52;  // adding it rounds to an integer
-    const double scaled = hi * 64.0;
-    const double rounded = (scaled + SHIFTER) - SHIFTER;  // n, the integer nearest 64 hi
-    const auto n = static_cast<int64_t>(rounded);
-    const double f = (hi - rounded * 0x1p-6) + lo;  // in [-1/128, 1/128]; the subtraction is exact
+    const double scaled = hi * 256.0;
+    const double rounded = (scaled + SHIFTER) - SHIFTER;  // n, the integer nearest 256 hi
+    const auto n = static_cast<int32_t>(rounded);
+    const double f = (hi - rounded * 0x1p-8) + lo;  // in [-1/512, 1/512]; the subtraction is exact
     const double g = f * LN2;
-    // expm1(g) = g + g^2/2 + ... + g^6/720
-    const double q =
-        g *
-        (1.0 + g * (1.0 / 2 + g * (1.0 / 6 + g * (1.0 / 24 + g * (1.0 / 120 + g * (1.0 / 720))))));
-    const SplitDouble& step = EXP2_FRACTION[n & 63];
+    // expm1(g) = g + g^2/2 + g^3/6 + g^4/24
+    const double q = g * (1.0 + g * (1.0 / 2 + g * (1.0 / 6 + g * (1.0 / 24))));
+    const SplitDouble& step = EXP2_FRACTION[n & 255];
     const double mantissa = step.hi + (step.hi * q + step.lo);
-    const auto exponent = static_cast<uint64_t>((n >> 6) + 1023) << 52;
+    const auto exponent = static_cast<uint64_t>((n >> 8) + 1023) << 52;
     return mantissa * std::bit_cast<double>(exponent);
-}
-
-// log2(x) as hi + lo, for a positive normal x.
-inline SplitDouble fastLog2(double x) {
-    const auto bits = std::bit_cast<uint64_t>(x);
-    const auto exponent = static_cast<double>(static_cast<int>(bits >> 52) - 1023);
-    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    const auto j = static_cast<int>(fraction >> 45);  // the leading 7 bits
-    const double u = std::bit_cast<double>(fraction | std::bit_cast<uint64_t>(1.0));  // [1, 2)
-    const double c = 1.0 + j * 0x1p-7;
-    const double s = (u - c) / c;  // u - c is exact
-    // log1p(s) / ln 2 = (s - s^2/2 + ... + s^7/7) / ln 2
-    const double series =
-        s * (1.0 +
-             s * (-1.0 / 2 +
-                  s * (1.0 / 3 + s * (-1.0 / 4 + s * (1.0 / 5 + s * (-1.0 / 6 + s * (1.0 / 7)))))));
-    const SplitDouble& lead = LOG2_MANTISSA_STEP[j];
-    // exponent + lead.hi exactly, as sum + error (|exponent| >= 1 > lead.hi, or exponent is 0)
-    const double sum = exponent + lead.hi;
-    const double rest = (lead.hi - (sum - exponent)) + (lead.lo + series * (1.0 / LN2));
-    // Renormalised (two-sum, exact) so that lo stays below half an ulp of hi, as fastExp2
-    // needs: a lo of up to 2^-6 would stretch its series past its bound.
-    const double hi = sum + rest;
-    const double restPart = hi - sum;
-    const double lo = (sum - (hi - restPart)) + (rest - restPart);
-    return {hi, lo};
 }
 
 // pow(x_i, y) for i from first to 255, with log2(x_i) tabled: the fast approximations of a

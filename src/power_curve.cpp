@@ -6,6 +6,7 @@
 #include "tevorlin_internal.h"
 #if TEVORLIN_FAST_PATH
 #  include "fast_pow.h"
+#  include "fast_pow_sse2.h"
 #endif
 
 namespace tevorlin {
@@ -29,17 +30,72 @@ int32_t powerCurveEntry(int32_t i, double p, double peakValue) {
 
 }  // namespace
 
+#if TEVORLIN_FAST_PATH
+namespace {
+
+// Entry i by the fast path, from its fast power.
+int32_t fastPowerCurveEntry(int32_t i, double fast, double gamma, double peakValue) {
+    return decideOnFastPow(
+        fast, [&](double p) { return powerCurveEntry(i, p, peakValue); },
+        [&] { return std::pow(i / 255.0, gamma); });
+}
+
+#  ifdef TEVORLIN_HAVE_SSE2
+// Entries 1 to 255 two at a time. With h inside the int32 range, the entry is
+// max(trunc(h), i, 2i - 36); where trunc(h) is the same at both ends of the margin in both
+// lanes, that is the pair's entries. Other pairs go to the scalar decision.
+void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
+    const __m128d y = _mm_set1_pd(gamma);
+    const __m128d margin = _mm_set1_pd(FAST_POW_MARGIN);
+    const __m128d peak = _mm_set1_pd(peakValue);
+    const __m128d half = _mm_set1_pd(0.5);
+    for (int32_t i = 1; i + 1 < TABLE_SIZE; i += 2) {
+        const __m128d fast = fastPowerPair(LOG2_INPUT_OVER_255, i, y);
+        const __m128d spread = _mm_mul_pd(fast, margin);
+        const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(fast, spread), peak), half);
+        const __m128d high = _mm_add_pd(_mm_mul_pd(_mm_add_pd(fast, spread), peak), half);
+        const __m128i truncated = _mm_cvttpd_epi32(low);
+        const __m128i same = _mm_cmpeq_epi32(truncated, _mm_cvttpd_epi32(high));
+        if ((withinInt32(low) & withinInt32(high)) == 3 &&
+            (_mm_movemask_epi8(same) & 0xFF) == 0xFF) {
+            const __m128i inputs = _mm_setr_epi32(i, i + 1, 0, 0);
+            const __m128i slopeFloors =
+                _mm_sub_epi32(_mm_add_epi32(inputs, inputs), _mm_set1_epi32(36));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(curve + i),
+                             maxInt32(maxInt32(truncated, inputs), slopeFloors));
+        } else {
+            double pair[2];
+            _mm_storeu_pd(pair, fast);
+            curve[i] = fastPowerCurveEntry(i, pair[0], gamma, peakValue);
+            curve[i + 1] = fastPowerCurveEntry(i + 1, pair[1], gamma, peakValue);
+        }
+    }
+    curve[TABLE_SIZE - 1] =
+        fastPowerCurveEntry(TABLE_SIZE - 1,
+                            fastExp2(gamma * LOG2_INPUT_OVER_255[TABLE_SIZE - 1].hi,
+                                     gamma * LOG2_INPUT_OVER_255[TABLE_SIZE - 1].lo),
+                            gamma, peakValue);
+}
+#  endif
+
+}  // namespace
+#endif
+
 void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels, PowPath path) {
 #if TEVORLIN_FAST_PATH
     // The analysed domain: exponents 0 to 1.9 (the entry point sends no others).
-    if (path == PowPath::Fast && gamma >= 0.0 && gamma <= GAMMA_TOE_THRESHOLD) {
+    if (path != PowPath::Plain && gamma >= 0.0 && gamma <= GAMMA_TOE_THRESHOLD) {
+        curve[0] = powerCurveEntry(0, std::pow(0.0, gamma), levels.peakValue);
+#  ifdef TEVORLIN_HAVE_SSE2
+        if (path == PowPath::Fast) {
+            fastPowerCurvePairs(curve, gamma, levels.peakValue);
+            return;
+        }
+#  endif
         double powers[TABLE_SIZE];
         fastPowers(LOG2_INPUT_OVER_255, gamma, 1, powers);
-        curve[0] = powerCurveEntry(0, std::pow(0.0, gamma), levels.peakValue);
         for (int32_t i = 1; i < TABLE_SIZE; ++i) {
-            curve[i] = decideOnFastPow(
-                powers[i], [&](double p) { return powerCurveEntry(i, p, levels.peakValue); },
-                [&] { return std::pow(i / 255.0, gamma); });
+            curve[i] = fastPowerCurveEntry(i, powers[i], gamma, levels.peakValue);
         }
         return;
     }

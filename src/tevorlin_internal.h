@@ -29,8 +29,9 @@ LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale
                                       int32_t subMode);
 
 // How the builders evaluate pow: the C library's pow for every value (the plain computation),
-// or the fast path, which makes exactly the plain computation's decisions (fast_pow.h).
-enum class PowPath { Plain, Fast };
+// or the fast path, which makes exactly the plain computation's decisions (fast_pow.h): in
+// SSE2 registers where the processor has them, or in scalar code alone (FastScalar).
+enum class PowPath { Plain, Fast, FastScalar };
 
 #ifndef TEVORLIN_FAST_PATH
 #  define TEVORLIN_FAST_PATH 1
@@ -44,8 +45,9 @@ void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels
                      PowPath path = PowPath::Plain);
 
 // Bisects [lo, hi] for the input position where the toe hands over to the power segment.
-double solveKnee(double peakValue, double gamma, double lo, double hi,
-                 PowPath path = PowPath::Plain);
+// On both paths with the C library's pow: a fast power of an arbitrary base (no table of its
+// logarithm) costs more than the C library's own.
+double solveKnee(double peakValue, double gamma, double lo, double hi);
 
 // Fills all 256 entries: identity below the knee, then an offset power segment of slope 1.
 void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels,
@@ -55,12 +57,8 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels,
 int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
                            int32_t mode, int32_t subMode, PowPath path);
 
-// Truncates toward zero; saturates at the int32 limits (NaN gives INT32_MIN).
-int32_t truncateToCode(double value);
-
-// Rounds non-negative values half up and truncates negative ones toward zero; saturates.
-int32_t roundHalfUp(double value);
-
 }  // namespace tevorlin
+
+#include "rounding.h"  // truncateToCode and roundHalfUp
 
 #endif  // TEVORLIN_INTERNAL_H

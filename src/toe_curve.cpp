@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The toe curve, used above gamma 1.9: identity below the knee, then an offset power
 // segment that leaves the knee with slope 1 and would reach peakValue + 0.5 at input 256.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
-#include <limits>
 
 #include "tevorlin_internal.h"
 #if TEVORLIN_FAST_PATH
 #  include "fast_pow.h"
+#  include "fast_pow_sse2.h"
 #endif
 
 namespace tevorlin {
@@ -18,28 +16,84 @@ namespace {
 
 constexpr double INPUT_STEP = 0.00390625;  // 1/256: the segment's base divides by 256
 
-// r = pow(base, gamma32) rounded to a float, for the segment's input i; fast is the fast
-// approximation of the power, or NaN where there is none.
-float segmentPower(float base, float gamma32, double fast) {
-    const auto gamma = static_cast<double>(gamma32);
-    const auto exact = [&] { return std::pow(static_cast<double>(base), gamma); };
-#if TEVORLIN_FAST_PATH
-    if (!std::isnan(fast)) {
-        return decideOnFastPow(
-            fast, [](double p) { return static_cast<float>(p); }, exact);
+// The segment's value at an input from r, its power rounded to a float.
+struct Segment {
+    double peakValue;
+    double powerOffset;
+    double slope;  // P
+    double gamma;
+    bool zeroHeight;
+
+    // y = ((r * (powerOffset + 1)) - powerOffset) * peakValue + 0.5; at zero height its
+    // limit is y = (r - 1) * (256 / (P * gamma)) + 0.5.
+    double at(float r) const {
+        const double rd = r;
+        return zeroHeight ? (rd - 1.0) * (256.0 / (slope * gamma)) + 0.5
+                          : ((rd * (powerOffset + 1.0)) - powerOffset) * peakValue + 0.5;
     }
-#else
-    static_cast<void>(fast);
-#endif
-    return static_cast<float>(exact());
+};
+
+float segmentBase(int32_t i) { return static_cast<float>(i * INPUT_STEP); }
+
+// r for input i: pow(base, gamma32) by the C library, rounded to a float.
+float plainSegmentPower(int32_t i, double exponent32) {
+    return static_cast<float>(std::pow(static_cast<double>(segmentBase(i)), exponent32));
 }
+
+#if TEVORLIN_FAST_PATH
+// r for input i by the fast path, from its fast power.
+float fastSegmentPower(int32_t i, double fast, double exponent32) {
+    return decideOnFastPow(
+        fast, [](double p) { return static_cast<float>(p); },
+        [&] { return std::pow(static_cast<double>(segmentBase(i)), exponent32); });
+}
+
+// The segment's values from input `first` (at least 1) to 255 by the fast path, for a
+// single-precision exponent from 1.8 to 5 (the analysed domain).
+void fastSegment(double* work, int32_t first, double exponent32, const Segment& segment,
+                 PowPath path) {
+    int32_t i = first;
+#  ifdef TEVORLIN_HAVE_SSE2
+    if (path == PowPath::Fast) {
+        // Two at a time: where both ends of the margin round to the same float in both lanes,
+        // those floats are the pair's r.
+        const __m128d y = _mm_set1_pd(exponent32);
+        const __m128d margin = _mm_set1_pd(FAST_POW_MARGIN);
+        for (; i + 1 < TABLE_SIZE; i += 2) {
+            const __m128d fast = fastPowerPair(LOG2_INPUT_OVER_256, i, y);
+            const __m128d spread = _mm_mul_pd(fast, margin);
+            const __m128 low = _mm_cvtpd_ps(_mm_sub_pd(fast, spread));
+            const __m128 high = _mm_cvtpd_ps(_mm_add_pd(fast, spread));
+            if ((_mm_movemask_ps(_mm_cmpeq_ps(low, high)) & 3) == 3) {
+                float r[4];
+                _mm_storeu_ps(r, low);
+                work[i] = segment.at(r[0]);
+                work[i + 1] = segment.at(r[1]);
+            } else {
+                double pair[2];
+                _mm_storeu_pd(pair, fast);
+                work[i] = segment.at(fastSegmentPower(i, pair[0], exponent32));
+                work[i + 1] = segment.at(fastSegmentPower(i + 1, pair[1], exponent32));
+            }
+        }
+    }
+#  else
+    static_cast<void>(path);
+#  endif
+    for (; i < TABLE_SIZE; ++i) {
+        const double fast = fastExp2(exponent32 * LOG2_INPUT_OVER_256[i].hi,
+                                     exponent32 * LOG2_INPUT_OVER_256[i].lo);
+        work[i] = segment.at(fastSegmentPower(i, fast, exponent32));
+    }
+}
+#endif
 
 }  // namespace
 
 void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, PowPath path) {
     double work[TABLE_SIZE];
 
-    const double knee = solveKnee(levels.peakValue, gamma, 0.0, 256.0, path);
+    const double knee = solveKnee(levels.peakValue, gamma, 0.0, 256.0);
     const double slope = std::pow(knee * INPUT_STEP, gamma - 1.0);  // P
     // powerOffset = 256 / (((P * gamma) * maxCode) * peakFraction) - 1
     const double denominator =
@@ -49,29 +103,26 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, 
     const bool zeroHeight = denominator == 0.0;
     const double powerOffset = zeroHeight ? 0.0 : 256.0 / denominator - 1.0;
     const int32_t toeLength = static_cast<int32_t>(knee);  // knee lies in [0, 256)
+    const Segment segment{levels.peakValue, powerOffset, slope, gamma, zeroHeight};
 
-    const float gamma32 = static_cast<float>(gamma);
-    // The fast approximations of the segment's powers, parked in the work table until each is
-    // decided: for inputs 1 to 255 and single-precision exponents 1.8 to 5 (the analysed
-    // domain), NaN elsewhere.
-    std::fill(std::begin(work), std::end(work), std::numeric_limits<double>::quiet_NaN());
-#if TEVORLIN_FAST_PATH
-    const auto exponent32 = static_cast<double>(gamma32);
-    if (path == PowPath::Fast && exponent32 >= 1.8 && exponent32 <= GAMMA_MAX) {
-        fastPowers(LOG2_INPUT_OVER_256, exponent32, std::max(toeLength, 1), work);
-    }
-#endif
     for (int32_t j = 0; j < toeLength; ++j) {
         work[j] = j;
     }
-    for (int32_t i = toeLength; i < TABLE_SIZE; ++i) {
-        const float base = static_cast<float>(i * INPUT_STEP);
-        const float r = segmentPower(base, gamma32, work[i]);
-        // y = ((r * (powerOffset + 1)) - powerOffset) * peakValue + 0.5; at zero height its
-        // limit is y = (r - 1) * (256 / (P * gamma)) + 0.5.
-        const double rd = r;
-        work[i] = zeroHeight ? (rd - 1.0) * (256.0 / (slope * gamma)) + 0.5
-                             : ((rd * (powerOffset + 1.0)) - powerOffset) * levels.peakValue + 0.5;
+    // The segment: only the single-precision gamma reaches its powers.
+    const auto exponent32 = static_cast<double>(static_cast<float>(gamma));
+    int32_t i = toeLength;
+#if TEVORLIN_FAST_PATH
+    if (path != PowPath::Plain && exponent32 >= 1.8 && exponent32 <= GAMMA_MAX) {
+        if (i == 0) {
+            work[0] = segment.at(plainSegmentPower(0, exponent32));
+            i = 1;
+        }
+        fastSegment(work, i, exponent32, segment, path);
+        i = TABLE_SIZE;
+    }
+#endif
+    for (; i < TABLE_SIZE; ++i) {
+        work[i] = segment.at(plainSegmentPower(i, exponent32));
     }
 
     for (int32_t j = 0; j < TABLE_SIZE; ++j) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Calls that land next to a decision boundary of the fast path (found by
 // find_boundary_cases.cpp): a power entry within a hair of a whole code, a toe power on a
-// float tie, a knee residual next to the tolerance. Each must take the exact path and give
+// float tie. Each must take the exact path and give
 // the plain table. Built once more with a margin of 0 (fast_path_boundary_no_margin), this
 // test must fail: it catches a margin that is too small.
 #include <gtest/gtest.h>
@@ -53,11 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Found, FastPathBoundary, ::testing::Values(
     BoundaryCase{"ToeFloatTie2", 5.0, 2996941, 96, 1, 0},
     BoundaryCase{"ToeFloatTie3", 5.0, 1800477, 245, 1, 0},
     // (65/256)^4 too, in a range whose segment starts below input 65.
-    BoundaryCase{"ToeFloatTieGamma4", 4.0, 256, 255, 3, 3},
-    // A midpoint's residual next to the tolerance 1e-4.
-    BoundaryCase{"KneeResidualNearTolerance1", 0x1.dc236b542a31fp+1, 16, 60, 1, 3},
-    BoundaryCase{"KneeResidualNearTolerance2", 0x1.4b0ef0eaf7f12p+1, 16, 176, 1, 3},
-    BoundaryCase{"KneeResidualNearTolerance3", 0x1.2c7cf914f1947p+2, 256, 238, 3, 3}));
+    BoundaryCase{"ToeFloatTieGamma4", 4.0, 256, 255, 3, 3}));
 // clang-format on
 
 }  // namespace

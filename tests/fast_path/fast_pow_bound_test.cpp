@@ -105,27 +105,5 @@ TEST_F(FastPowBound, ToeSegmentBasesAndSingleExponents) {
     errors.expectWithinBounds("toe segment");
 }
 
-TEST_F(FastPowBound, KneeSolverBasesAndExponents) {
-    Errors errors;
-    std::mt19937_64 random(2027);
-    std::uniform_int_distribution<int64_t> grid(1, (int64_t{256} << 17) - 1);  // m = k * 2^-17
-    std::uniform_real_distribution<double> gammas(1.9, 5.0);
-    for (int k = 0; k < 2000000; ++k) {
-        const double m = static_cast<double>(grid(random)) * 0x1p-17;
-        const double e = 1.0 - (k % 1000 == 0 ? 5.0 : gammas(random));
-        const SplitDouble log2m = fastLog2(m);
-        errors.add(m, e, fastExp2(e * log2m.hi, e * log2m.lo));
-    }
-    for (const double m :
-         {0x1p-17, 0x1p-16 + 0x1p-17, 1.0, 2.0 - 0x1p-17, 128.0, 256.0 - 0x1p-17}) {
-        for (const double gamma : {std::nextafter(1.9, 5.0), 2.2, 5.0}) {
-            const SplitDouble log2m = fastLog2(m);
-            errors.add(m, 1.0 - gamma,
-                       fastExp2((1.0 - gamma) * log2m.hi, (1.0 - gamma) * log2m.lo));
-        }
-    }
-    errors.expectWithinBounds("knee solver");
-}
-
 }  // namespace
 }  // namespace tevorlin

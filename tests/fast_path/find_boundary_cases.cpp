@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Finds calls that land next to a decision boundary of the fast path, for
 // fast_path_boundary_test.cpp. Built against internals that count the fast path's calls of
-// the C library's pow, it prints calls that took the exact path on the power curve and in
-// the knee solver; built with a margin of 0 as well, calls whose fast table is then wrong.
+// the C library's pow, it prints calls that took the exact path on the power curve and the
+// toe segment, and calls whose fast table would be wrong without the margin (against a
+// build with a margin of 0).
 //   find_boundary_cases [CALLS]
 #include <cinttypes>
 #include <cstdint>
@@ -29,16 +30,12 @@ int main(int argc, char** argv) {
         const int32_t subMode = 3;
         const auto peakScale =
             static_cast<int32_t>(std::uniform_int_distribution<int32_t>(1, 255)(random));
-        const LevelParameters levels = deriveLevelParameters(multiplier, peakScale, mode, subMode);
         libraryPowCalls = 0;
         int kind = -1;
-        if (toe) {
-            solveKnee(levels.peakValue, gamma, 0.0, 256.0, PowPath::Fast);
-            kind = libraryPowCalls > 0 ? 1 : -1;
-        } else {
-            int32_t table[256];
-            generateGammaCurve(table, gamma, multiplier, peakScale, mode, subMode, PowPath::Fast);
-            kind = libraryPowCalls > 0 ? 0 : -1;
+        int32_t table[256];
+        generateGammaCurve(table, gamma, multiplier, peakScale, mode, subMode, PowPath::Fast);
+        if (libraryPowCalls > 0) {
+            kind = toe ? 1 : 0;
         }
         int32_t fast[256];
         int32_t plain[256];
