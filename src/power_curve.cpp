@@ -49,6 +49,10 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
     const __m128d margin = _mm_set1_pd(FAST_POW_MARGIN);
     const __m128d peak = _mm_set1_pd(peakValue);
     const __m128d half = _mm_set1_pd(0.5);
+    // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
+    const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
+    __m128i inputs = _mm_setr_epi32(1, 2, 0, 0);
+    __m128i slopeFloors = _mm_setr_epi32(2 - 36, 4 - 36, 0, 0);
     for (int32_t i = 1; i + 1 < TABLE_SIZE; i += 2) {
         const __m128d fast = fastPowerPair(LOG2_INPUT_OVER_255, i, y);
         const __m128d spread = _mm_mul_pd(fast, margin);
@@ -56,11 +60,8 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
         const __m128d high = _mm_add_pd(_mm_mul_pd(_mm_add_pd(fast, spread), peak), half);
         const __m128i truncated = _mm_cvttpd_epi32(low);
         const __m128i same = _mm_cmpeq_epi32(truncated, _mm_cvttpd_epi32(high));
-        if ((withinInt32(low) & withinInt32(high)) == 3 &&
+        if ((heightsInRange || (withinInt32(low) & withinInt32(high)) == 3) &&
             (_mm_movemask_epi8(same) & 0xFF) == 0xFF) {
-            const __m128i inputs = _mm_setr_epi32(i, i + 1, 0, 0);
-            const __m128i slopeFloors =
-                _mm_sub_epi32(_mm_add_epi32(inputs, inputs), _mm_set1_epi32(36));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(curve + i),
                              maxInt32(maxInt32(truncated, inputs), slopeFloors));
         } else {
@@ -69,6 +70,8 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
             curve[i] = fastPowerCurveEntry(i, pair[0], gamma, peakValue);
             curve[i + 1] = fastPowerCurveEntry(i + 1, pair[1], gamma, peakValue);
         }
+        inputs = _mm_add_epi32(inputs, _mm_set1_epi32(2));
+        slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(4));
     }
     curve[TABLE_SIZE - 1] =
         fastPowerCurveEntry(TABLE_SIZE - 1,

@@ -59,12 +59,22 @@ void fastSegment(double* work, int32_t first, double exponent32, const Segment& 
         // those floats are the pair's r.
         const __m128d y = _mm_set1_pd(exponent32);
         const __m128d margin = _mm_set1_pd(FAST_POW_MARGIN);
+        const __m128d offsetPlusOne = _mm_set1_pd(segment.powerOffset + 1.0);
+        const __m128d offset = _mm_set1_pd(segment.powerOffset);
+        const __m128d peak = _mm_set1_pd(segment.peakValue);
+        const __m128d half = _mm_set1_pd(0.5);
         for (; i + 1 < TABLE_SIZE; i += 2) {
             const __m128d fast = fastPowerPair(LOG2_INPUT_OVER_256, i, y);
             const __m128d spread = _mm_mul_pd(fast, margin);
             const __m128 low = _mm_cvtpd_ps(_mm_sub_pd(fast, spread));
             const __m128 high = _mm_cvtpd_ps(_mm_add_pd(fast, spread));
-            if ((_mm_movemask_ps(_mm_cmpeq_ps(low, high)) & 3) == 3) {
+            if ((_mm_movemask_ps(_mm_cmpeq_ps(low, high)) & 3) == 3 && !segment.zeroHeight) {
+                // segment.at in both lanes, in its order
+                const __m128d r = _mm_cvtps_pd(low);
+                const __m128d value = _mm_add_pd(
+                    _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(r, offsetPlusOne), offset), peak), half);
+                _mm_storeu_pd(work + i, value);
+            } else if ((_mm_movemask_ps(_mm_cmpeq_ps(low, high)) & 3) == 3) {
                 float r[4];
                 _mm_storeu_ps(r, low);
                 work[i] = segment.at(r[0]);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The fast path against the plain computation, table for table: the reference sweep and a
-// million random calls across every shape, mode and range.
+// The fast path, in SSE2 and in scalar code, against the plain computation, table for table:
+// the reference sweep and a million random calls across every shape, mode and range.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,8 +32,18 @@ struct Arguments {
                                                   a.peakScale, a.mode, a.subMode, PowPath::Fast);
     const int32_t plainStatus = generateGammaCurve(plain.data(), a.gamma, a.levelMultiplier,
                                                    a.peakScale, a.mode, a.subMode, PowPath::Plain);
-    if (fastStatus == plainStatus && fast == plain) {
+    // The scalar fast path, which processors without SSE2 run, must agree too.
+    Table scalar;
+    scalar.fill(0x5A5A5A5A);
+    const int32_t scalarStatus =
+        generateGammaCurve(scalar.data(), a.gamma, a.levelMultiplier, a.peakScale, a.mode,
+                           a.subMode, PowPath::FastScalar);
+    if (fastStatus == plainStatus && scalarStatus == plainStatus && fast == plain &&
+        scalar == plain) {
         return ::testing::AssertionSuccess();
+    }
+    if (fast == plain) {
+        fast = scalar;  // report the scalar path's difference
     }
     size_t i = 0;
     while (i + 1 < fast.size() && fast[i] == plain[i]) {
