@@ -39,8 +39,8 @@ void BM_Call(benchmark::State& state) {
     const int32_t multiplier = wide ? 256 : 16;
     const int32_t mode = wide ? 3 : 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tevorlin::generateGammaCurve(table.data(), gamma, multiplier, 255,
-                                                              mode, 3, path));
+        benchmark::DoNotOptimize(
+            tevorlin::generateGammaCurve(table.data(), gamma, multiplier, 255, mode, 3, path));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
