@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,7 @@ double nanosecondsPerCall(const Setting& s, PowPath path, int milliseconds) {
 double callsPerSecond(int threads, int milliseconds) {
     std::vector<long> counts(static_cast<size_t>(threads), 0);
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(threads));
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     const auto start = Clock::now();
     for (int t = 0; t < threads; ++t) {
@@ -72,10 +74,7 @@ double callsPerSecond(int threads, int milliseconds) {
     for (std::thread& worker : workers) {
         worker.join();
     }
-    long total = 0;
-    for (long count : counts) {
-        total += count;
-    }
+    const long total = std::accumulate(counts.begin(), counts.end(), 0L);
     return static_cast<double>(total) / std::chrono::duration<double>(Clock::now() - start).count();
 }
 

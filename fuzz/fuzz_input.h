@@ -57,11 +57,14 @@ struct Arguments {
 inline Arguments readArguments(const uint8_t* data, size_t size) {
     uint8_t input[INPUT_SIZE] = {};
     std::memcpy(input, data, size < INPUT_SIZE ? size : INPUT_SIZE);
-    return {readGamma(input, (input[24] & 0x10) != 0), readInt32(input + 8), readInt32(input + 12),
-            readInt32(input + 16), readInt32(input + 20), (input[24] & 0x0F) == 0};
+    return {readGamma(input, (input[24] & 0x10) != 0),
+            readInt32(input + 8),
+            readInt32(input + 12),
+            readInt32(input + 16),
+            readInt32(input + 20),
+            (input[24] & 0x0F) == 0};
 }
 
 }  // namespace fuzzing
 
 #endif  // TEVORLIN_FUZZ_INPUT_H
-

@@ -5,8 +5,10 @@
 // exponent of the toe loop instead of a sample (scripts/fast-pow-bound.sh; some minutes).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,8 +92,10 @@ TEST_F(FastPowBound, ToeSegmentBasesAndSingleExponents) {
         }
     };
     if (exhaustive()) {
-        for (float y = 1.8F; y <= 5.0F; y = std::nextafter(y, 6.0F)) {
-            check(y);
+        // Every float from 1.8 to 5, by its bits: positive floats order as their bits do.
+        uint32_t bits = std::bit_cast<uint32_t>(1.8F);
+        for (; std::bit_cast<float>(bits) <= 5.0F; ++bits) {
+            check(std::bit_cast<float>(bits));
         }
     } else {  // both ends and a sample between
         check(1.8F);
