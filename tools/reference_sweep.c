@@ -1,11 +1,8 @@
 /* SPDX-License-Identifier: MIT */
-/* The reference sweep of tables and its digests. */
+/* The reference sweep's settings. */
 #include "reference_sweep.h"
 
 #include <math.h>
-#include <stdio.h>
-
-#include "tevorlin.h"
 
 static const int32_t MODES[][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1},
                                    {3, 2}, {3, 3}, {3, 4}, {7, 0}};
@@ -25,19 +22,6 @@ double referenceSweepGamma(int g) {
     return g == 502 ? nextafter(1.9, 5.0) : 5.0;
 }
 
-/* FNV-1a, 64-bit, over each entry's four bytes in little-endian order. */
-static uint64_t digestTable(uint64_t digest, const int32_t* table) {
-    int i, byte;
-    for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) {
-        const uint32_t entry = (uint32_t)table[i];
-        for (byte = 0; byte < 4; ++byte) {
-            digest ^= (entry >> (8 * byte)) & 0xFFU;
-            digest *= 0x100000001B3U;
-        }
-    }
-    return digest;
-}
-
 SweepRange referenceSweepRange(int index) {
     SweepRange range;
     const int m = index / (MULTIPLIER_COUNT * PEAK_SCALE_COUNT);
@@ -46,22 +30,4 @@ SweepRange referenceSweepRange(int index) {
     range.levelMultiplier = MULTIPLIERS[index / PEAK_SCALE_COUNT % MULTIPLIER_COUNT];
     range.peakScale = PEAK_SCALES[index % PEAK_SCALE_COUNT];
     return range;
-}
-
-int referenceSweepLine(int index, char line[REFERENCE_SWEEP_LINE_SIZE]) {
-    const SweepRange range = referenceSweepRange(index);
-    uint64_t digest = 0xCBF29CE484222325U;
-    int g;
-    for (g = 0; g < REFERENCE_SWEEP_GAMMAS; ++g) {
-        int32_t table[TEVORLIN_TABLE_SIZE];
-        if (GeneratedGammaCurve(table, referenceSweepGamma(g), range.levelMultiplier,
-                                range.peakScale, range.mode, range.subMode) != TEVORLIN_OK) {
-            return -1;
-        }
-        digest = digestTable(digest, table);
-    }
-    snprintf(line, REFERENCE_SWEEP_LINE_SIZE, "mode %d/%d multiplier %d peakScale %d: %08lx%08lx",
-             (int)range.mode, (int)range.subMode, (int)range.levelMultiplier, (int)range.peakScale,
-             (unsigned long)(digest >> 32), (unsigned long)(digest & 0xFFFFFFFFU));
-    return 0;
 }

@@ -1,0 +1,37 @@
+/* SPDX-License-Identifier: MIT */
+/* The digests of the reference sweep's tables, made by the library in use. */
+#include <stdio.h>
+
+#include "reference_sweep.h"
+#include "tevorlin.h"
+
+/* FNV-1a, 64-bit, over each entry's four bytes in little-endian order. */
+static uint64_t digestTable(uint64_t digest, const int32_t* table) {
+    int i, byte;
+    for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) {
+        const uint32_t entry = (uint32_t)table[i];
+        for (byte = 0; byte < 4; ++byte) {
+            digest ^= (entry >> (8 * byte)) & 0xFFU;
+            digest *= 0x100000001B3U;
+        }
+    }
+    return digest;
+}
+
+int referenceSweepLine(int index, char line[REFERENCE_SWEEP_LINE_SIZE]) {
+    const SweepRange range = referenceSweepRange(index);
+    uint64_t digest = 0xCBF29CE484222325U;
+    int g;
+    for (g = 0; g < REFERENCE_SWEEP_GAMMAS; ++g) {
+        int32_t table[TEVORLIN_TABLE_SIZE];
+        if (GeneratedGammaCurve(table, referenceSweepGamma(g), range.levelMultiplier,
+                                range.peakScale, range.mode, range.subMode) != TEVORLIN_OK) {
+            return -1;
+        }
+        digest = digestTable(digest, table);
+    }
+    snprintf(line, REFERENCE_SWEEP_LINE_SIZE, "mode %d/%d multiplier %d peakScale %d: %08lx%08lx",
+             (int)range.mode, (int)range.subMode, (int)range.levelMultiplier, (int)range.peakScale,
+             (unsigned long)(digest >> 32), (unsigned long)(digest & 0xFFFFFFFFU));
+    return 0;
+}
