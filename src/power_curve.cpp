@@ -6,6 +6,7 @@
 #include "tevorlin_internal.h"
 #if TEVORLIN_FAST_PATH
 #  include "fast_pow.h"
+#  include "fast_pow_avx2.h"
 #  include "fast_pow_sse2.h"
 #endif
 
@@ -81,6 +82,46 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
 }
 #  endif
 
+#  ifdef TEVORLIN_HAVE_AVX2
+// Entries 1 to 255 four at a time, by the rule of fastPowerCurvePairs.
+TEVORLIN_AVX2 void fastPowerCurveQuads(int32_t* curve, double gamma, double peakValue) {
+    const __m256d y = _mm256_set1_pd(gamma);
+    const __m256d margin = _mm256_set1_pd(FAST_POW_MARGIN);
+    const __m256d peak = _mm256_set1_pd(peakValue);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
+    __m128i inputs = _mm_setr_epi32(1, 2, 3, 4);
+    __m128i slopeFloors = _mm_setr_epi32(2 - 36, 4 - 36, 6 - 36, 8 - 36);
+    int32_t i = 1;
+    for (; i + 3 < TABLE_SIZE; i += 4) {
+        const __m256d fast = fastPowerQuad(LOG2_INPUT_OVER_255, i, y);
+        const __m256d spread = _mm256_mul_pd(fast, margin);
+        const __m256d low = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(fast, spread), peak), half);
+        const __m256d high = _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(fast, spread), peak), half);
+        const __m128i truncated = _mm256_cvttpd_epi32(low);
+        const __m128i same = _mm_cmpeq_epi32(truncated, _mm256_cvttpd_epi32(high));
+        if ((heightsInRange || (withinInt32Quad(low) & withinInt32Quad(high)) == 15) &&
+            _mm_movemask_epi8(same) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(curve + i),
+                             _mm_max_epi32(_mm_max_epi32(truncated, inputs), slopeFloors));
+        } else {
+            double quad[4];
+            _mm256_storeu_pd(quad, fast);
+            for (int32_t k = 0; k < 4; ++k) {
+                curve[i + k] = fastPowerCurveEntry(i + k, quad[k], gamma, peakValue);
+            }
+        }
+        inputs = _mm_add_epi32(inputs, _mm_set1_epi32(4));
+        slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(8));
+    }
+    for (; i < TABLE_SIZE; ++i) {
+        curve[i] = fastPowerCurveEntry(
+            i, fastExp2(gamma * LOG2_INPUT_OVER_255[i].hi, gamma * LOG2_INPUT_OVER_255[i].lo),
+            gamma, peakValue);
+    }
+}
+#  endif
+
 }  // namespace
 #endif
 
@@ -89,8 +130,14 @@ void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels
     // The analysed domain: exponents 0 to 1.9 (the entry point sends no others).
     if (path != PowPath::Plain && gamma >= 0.0 && gamma <= GAMMA_TOE_THRESHOLD) {
         curve[0] = powerCurveEntry(0, std::pow(0.0, gamma), levels.peakValue);
+#  ifdef TEVORLIN_HAVE_AVX2
+        if (path == PowPath::Fast && avx2Available()) {
+            fastPowerCurveQuads(curve, gamma, levels.peakValue);
+            return;
+        }
+#  endif
 #  ifdef TEVORLIN_HAVE_SSE2
-        if (path == PowPath::Fast) {
+        if (path == PowPath::Fast || path == PowPath::FastSse2) {
             fastPowerCurvePairs(curve, gamma, levels.peakValue);
             return;
         }

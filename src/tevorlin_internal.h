@@ -29,9 +29,10 @@ LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale
                                       int32_t subMode);
 
 // How the builders evaluate pow: the C library's pow for every value (the plain computation),
-// or the fast path, which makes exactly the plain computation's decisions (fast_pow.h): in
-// SSE2 registers where the processor has them, or in scalar code alone (FastScalar).
-enum class PowPath { Plain, Fast, FastScalar };
+// or the fast path, which makes exactly the plain computation's decisions (fast_pow.h): in the
+// widest registers the processor has (AVX2 on 64-bit Linux, else SSE2 on x86), in SSE2
+// registers only, or in scalar code alone (what other processors run).
+enum class PowPath { Plain, Fast, FastSse2, FastScalar };
 
 #ifndef TEVORLIN_FAST_PATH
 #  define TEVORLIN_FAST_PATH 1

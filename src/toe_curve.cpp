@@ -7,6 +7,7 @@
 #include "tevorlin_internal.h"
 #if TEVORLIN_FAST_PATH
 #  include "fast_pow.h"
+#  include "fast_pow_avx2.h"
 #  include "fast_pow_sse2.h"
 #endif
 
@@ -48,13 +49,55 @@ float fastSegmentPower(int32_t i, double fast, double exponent32) {
         [&] { return std::pow(static_cast<double>(segmentBase(i)), exponent32); });
 }
 
+#  ifdef TEVORLIN_HAVE_AVX2
+// The segment's values from input i four at a time, as far as whole quads go; returns the
+// input it stopped at. Where both ends of the margin round to the same float in all four
+// lanes, those floats are the quad's r.
+TEVORLIN_AVX2 int32_t fastSegmentQuads(double* work, int32_t i, double exponent32,
+                                       const Segment& segment) {
+    const __m256d y = _mm256_set1_pd(exponent32);
+    const __m256d margin = _mm256_set1_pd(FAST_POW_MARGIN);
+    const __m256d offsetPlusOne = _mm256_set1_pd(segment.powerOffset + 1.0);
+    const __m256d offset = _mm256_set1_pd(segment.powerOffset);
+    const __m256d peak = _mm256_set1_pd(segment.peakValue);
+    const __m256d half = _mm256_set1_pd(0.5);
+    for (; i + 3 < TABLE_SIZE; i += 4) {
+        const __m256d fast = fastPowerQuad(LOG2_INPUT_OVER_256, i, y);
+        const __m256d spread = _mm256_mul_pd(fast, margin);
+        const __m128 low = _mm256_cvtpd_ps(_mm256_sub_pd(fast, spread));
+        const __m128 high = _mm256_cvtpd_ps(_mm256_add_pd(fast, spread));
+        if (_mm_movemask_ps(_mm_cmpeq_ps(low, high)) == 15 && !segment.zeroHeight) {
+            // segment.at in all four lanes, in its order
+            const __m256d r = _mm256_cvtps_pd(low);
+            _mm256_storeu_pd(
+                work + i,
+                _mm256_add_pd(
+                    _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(r, offsetPlusOne), offset), peak),
+                    half));
+        } else {
+            double quad[4];
+            _mm256_storeu_pd(quad, fast);
+            for (int32_t k = 0; k < 4; ++k) {
+                work[i + k] = segment.at(fastSegmentPower(i + k, quad[k], exponent32));
+            }
+        }
+    }
+    return i;
+}
+#  endif
+
 // The segment's values from input `first` (at least 1) to 255 by the fast path, for a
 // single-precision exponent from 1.8 to 5 (the analysed domain).
 void fastSegment(double* work, int32_t first, double exponent32, const Segment& segment,
                  PowPath path) {
     int32_t i = first;
+#  ifdef TEVORLIN_HAVE_AVX2
+    if (path == PowPath::Fast && avx2Available()) {
+        i = fastSegmentQuads(work, i, exponent32, segment);
+    }
+#  endif
 #  ifdef TEVORLIN_HAVE_SSE2
-    if (path == PowPath::Fast) {
+    if (path == PowPath::Fast || path == PowPath::FastSse2) {
         // Two at a time: where both ends of the margin round to the same float in both lanes,
         // those floats are the pair's r.
         const __m128d y = _mm_set1_pd(exponent32);
@@ -135,6 +178,12 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, 
         work[i] = segment.at(plainSegmentPower(i, exponent32));
     }
 
+#if TEVORLIN_FAST_PATH && defined(TEVORLIN_HAVE_AVX2)
+    if (path == PowPath::Fast && avx2Available()) {
+        roundHalfUpTable(work, curve);
+        return;
+    }
+#endif
     for (int32_t j = 0; j < TABLE_SIZE; ++j) {
         curve[j] = roundHalfUp(work[j]);
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The fast path, in SSE2 and in scalar code, against the plain computation, table for table:
+// The fast path, in AVX2, SSE2 and scalar code, against the plain computation, table for table:
 // the reference sweep and a million random calls across every shape, mode and range.
 #include <gtest/gtest.h>
 
@@ -32,18 +32,20 @@ struct Arguments {
                                                   a.peakScale, a.mode, a.subMode, PowPath::Fast);
     const int32_t plainStatus = generateGammaCurve(plain.data(), a.gamma, a.levelMultiplier,
                                                    a.peakScale, a.mode, a.subMode, PowPath::Plain);
-    // The scalar fast path, which processors without SSE2 run, must agree too.
-    Table scalar;
-    scalar.fill(0x5A5A5A5A);
-    const int32_t scalarStatus =
-        generateGammaCurve(scalar.data(), a.gamma, a.levelMultiplier, a.peakScale, a.mode,
-                           a.subMode, PowPath::FastScalar);
-    if (fastStatus == plainStatus && scalarStatus == plainStatus && fast == plain &&
-        scalar == plain) {
-        return ::testing::AssertionSuccess();
+    // The SSE2 path, and the scalar one that other processors run, must agree too (Fast is
+    // the AVX2 path where the processor has it).
+    for (const PowPath narrower : {PowPath::FastSse2, PowPath::FastScalar}) {
+        Table other;
+        other.fill(0x5A5A5A5A);
+        const int32_t otherStatus = generateGammaCurve(other.data(), a.gamma, a.levelMultiplier,
+                                                       a.peakScale, a.mode, a.subMode, narrower);
+        if (fast == plain && fastStatus == plainStatus &&
+            (other != plain || otherStatus != plainStatus)) {
+            fast = other;  // report this path's difference
+        }
     }
-    if (fast == plain) {
-        fast = scalar;  // report the scalar path's difference
+    if (fastStatus == plainStatus && fast == plain) {
+        return ::testing::AssertionSuccess();
     }
     size_t i = 0;
     while (i + 1 < fast.size() && fast[i] == plain[i]) {
