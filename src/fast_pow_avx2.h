@@ -12,7 +12,14 @@
     (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
 #  define TEVORLIN_HAVE_AVX2 1
 #  include <immintrin.h>
+// glibc's header is C; clang, unlike gcc, has no _Bool in C++, where it is bool.
+#  if defined(__clang__)
+#    define _Bool bool  // NOLINT(bugprone-reserved-identifier)
+#  endif
 #  include <sys/platform/x86.h>
+#  if defined(__clang__)
+#    undef _Bool
+#  endif
 
 #  define TEVORLIN_AVX2 __attribute__((target("avx2")))
 
