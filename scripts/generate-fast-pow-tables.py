@@ -31,6 +31,16 @@ def table(name, comment, values):
     return "\n".join(lines)
 
 
+def split_table(name, comment, values):
+    pairs = [split(value) for value in values]
+    lines = [f"// {comment}", f"inline constexpr SplitTable {name} = {{", "    {"]
+    lines += [f"        {hi.hex()}," for hi, _ in pairs]
+    lines += ["    },", "    {"]
+    lines += [f"        {lo.hex()}," for _, lo in pairs]
+    lines += ["    },", "};"]
+    return "\n".join(lines)
+
+
 def main():
     parts = [
         "// SPDX-License-Identifier: MIT",
@@ -47,10 +57,16 @@ def main():
         "    double lo;",
         "};",
         "",
-        table("LOG2_INPUT_OVER_255", "log2(i / 255) for input i (entry 0 unused): the power curve's bases",
+        "// 256 such values, their his and their los each in a row, as vector loads take them.",
+        "struct SplitTable {",
+        "    double hi[256];",
+        "    double lo[256];",
+        "};",
+        "",
+        split_table("LOG2_INPUT_OVER_255", "log2(i / 255) for input i (entry 0 unused): the power curve's bases",
               [Decimal(0)] + [log2(Decimal(i) / 255) for i in range(1, 256)]),
         "",
-        table("LOG2_INPUT_OVER_256", "log2(i / 256) for input i (entry 0 unused): the toe segment's bases",
+        split_table("LOG2_INPUT_OVER_256", "log2(i / 256) for input i (entry 0 unused): the toe segment's bases",
               [Decimal(0)] + [log2(Decimal(i) / 256) for i in range(1, 256)]),
         "",
         table("EXP2_FRACTION", "2^(j / 256)",

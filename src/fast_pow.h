@@ -73,11 +73,15 @@ inline double fastExp2(double hi, double lo) {
     return mantissa * std::bit_cast<double>(exponent);
 }
 
-// pow(x_i, y) for i from first to 255, with log2(x_i) tabled: the fast approximations of a
-// whole loop at once, so the compiler runs them side by side in vector registers.
-inline void fastPowers(const SplitDouble* log2Table, double y, int first, double* powers) {
+// pow(x_i, y), with log2(x_i) tabled.
+inline double fastPowerAt(const SplitTable& log2Table, int i, double y) {
+    return fastExp2(y * log2Table.hi[i], y * log2Table.lo[i]);
+}
+
+// pow(x_i, y) for i from first to 255, with log2(x_i) tabled.
+inline void fastPowers(const SplitTable& log2Table, double y, int first, double* powers) {
     for (int i = first; i < 256; ++i) {
-        powers[i] = fastExp2(y * log2Table[i].hi, y * log2Table[i].lo);
+        powers[i] = fastPowerAt(log2Table, i, y);
     }
 }
 

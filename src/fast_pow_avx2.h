@@ -28,22 +28,10 @@ namespace tevorlin {
 // Whether AVX2 may be used: glibc's own record of the processor and the system.
 inline bool avx2Available() { return CPU_FEATURE_ACTIVE(AVX2); }
 
-// The four hi (or lo) parts of log2Table[i..i+3], in order.
-TEVORLIN_AVX2 inline void loadSplitQuad(const SplitDouble* table, int i, __m256d& hi, __m256d& lo) {
-    const __m256d first = _mm256_loadu_pd(&table[i].hi);       // hi0 lo0 hi1 lo1
-    const __m256d second = _mm256_loadu_pd(&table[i + 2].hi);  // hi2 lo2 hi3 lo3
-    constexpr int IN_ORDER = 0xD8;                             // lanes 0, 2, 1, 3
-    hi = _mm256_permute4x64_pd(_mm256_unpacklo_pd(first, second), IN_ORDER);
-    lo = _mm256_permute4x64_pd(_mm256_unpackhi_pd(first, second), IN_ORDER);
-}
-
 // pow(x_i, y) to pow(x_i+3, y), with log2(x) tabled: fastExp2 in all four lanes.
-TEVORLIN_AVX2 inline __m256d fastPowerQuad(const SplitDouble* log2Table, int i, __m256d y) {
-    __m256d hi;
-    __m256d lo;
-    loadSplitQuad(log2Table, i, hi, lo);
-    hi = _mm256_mul_pd(hi, y);
-    lo = _mm256_mul_pd(lo, y);
+TEVORLIN_AVX2 inline __m256d fastPowerQuad(const SplitTable& log2Table, int i, __m256d y) {
+    const __m256d hi = _mm256_mul_pd(_mm256_loadu_pd(&log2Table.hi[i]), y);
+    const __m256d lo = _mm256_mul_pd(_mm256_loadu_pd(&log2Table.lo[i]), y);
 
     const __m256d shifter = _mm256_set1_pd(0x1.8p52);
     const __m256d scaled = _mm256_mul_pd(hi, _mm256_set1_pd(256.0));

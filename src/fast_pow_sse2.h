@@ -14,11 +14,9 @@
 namespace tevorlin {
 
 // pow(x_i, y) and pow(x_i+1, y), with log2(x) tabled: fastExp2 in both lanes.
-inline __m128d fastPowerPair(const SplitDouble* log2Table, int i, __m128d y) {
-    const __m128d first = _mm_loadu_pd(&log2Table[i].hi);
-    const __m128d second = _mm_loadu_pd(&log2Table[i + 1].hi);
-    const __m128d hi = _mm_mul_pd(_mm_unpacklo_pd(first, second), y);
-    const __m128d lo = _mm_mul_pd(_mm_unpackhi_pd(first, second), y);
+inline __m128d fastPowerPair(const SplitTable& log2Table, int i, __m128d y) {
+    const __m128d hi = _mm_mul_pd(_mm_loadu_pd(&log2Table.hi[i]), y);
+    const __m128d lo = _mm_mul_pd(_mm_loadu_pd(&log2Table.lo[i]), y);
 
     const __m128d shifter = _mm_set1_pd(0x1.8p52);
     const __m128d scaled = _mm_mul_pd(hi, _mm_set1_pd(256.0));

@@ -74,11 +74,8 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
         inputs = _mm_add_epi32(inputs, _mm_set1_epi32(2));
         slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(4));
     }
-    curve[TABLE_SIZE - 1] =
-        fastPowerCurveEntry(TABLE_SIZE - 1,
-                            fastExp2(gamma * LOG2_INPUT_OVER_255[TABLE_SIZE - 1].hi,
-                                     gamma * LOG2_INPUT_OVER_255[TABLE_SIZE - 1].lo),
-                            gamma, peakValue);
+    curve[TABLE_SIZE - 1] = fastPowerCurveEntry(
+        TABLE_SIZE - 1, fastPowerAt(LOG2_INPUT_OVER_255, TABLE_SIZE - 1, gamma), gamma, peakValue);
 }
 #  endif
 
@@ -115,9 +112,8 @@ TEVORLIN_AVX2 void fastPowerCurveQuads(int32_t* curve, double gamma, double peak
         slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(8));
     }
     for (; i < TABLE_SIZE; ++i) {
-        curve[i] = fastPowerCurveEntry(
-            i, fastExp2(gamma * LOG2_INPUT_OVER_255[i].hi, gamma * LOG2_INPUT_OVER_255[i].lo),
-            gamma, peakValue);
+        curve[i] =
+            fastPowerCurveEntry(i, fastPowerAt(LOG2_INPUT_OVER_255, i, gamma), gamma, peakValue);
     }
 }
 #  endif

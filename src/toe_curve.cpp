@@ -134,8 +134,7 @@ void fastSegment(double* work, int32_t first, double exponent32, const Segment& 
     static_cast<void>(path);
 #  endif
     for (; i < TABLE_SIZE; ++i) {
-        const double fast = fastExp2(exponent32 * LOG2_INPUT_OVER_256[i].hi,
-                                     exponent32 * LOG2_INPUT_OVER_256[i].lo);
+        const double fast = fastPowerAt(LOG2_INPUT_OVER_256, i, exponent32);
         work[i] = segment.at(fastSegmentPower(i, fast, exponent32));
     }
 }
