@@ -76,10 +76,11 @@ if(TEVORLIN_DEBIAN_LAYOUT)
     string(REGEX REPLACE "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n" "" licence_terms "${licence}")
     string(REGEX REPLACE "\n\n" "\n.\n" licence_terms "${licence_terms}")
     string(REGEX REPLACE "\n([^\n])" "\n \\1" licence_terms " ${licence_terms}")
-    string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" holder "${licence}")
+    string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" holder_line "${licence}")
+    set(holder "${CMAKE_MATCH_1}")
     file(WRITE "${PROJECT_BINARY_DIR}/debian/copyright"
          "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-         "Upstream-Name: Tevorlin\n\nFiles: *\nCopyright: ${CMAKE_MATCH_1}\nLicense: Expat\n"
+         "Upstream-Name: Tevorlin\n\nFiles: *\nCopyright: ${holder}\nLicense: Expat\n"
          "${licence_terms}")
     foreach(component_package IN ITEMS "runtime;libtevorlin${PROJECT_VERSION_MAJOR}"
                                        "development;libtevorlin-dev" "tools;tevorlin-tools")

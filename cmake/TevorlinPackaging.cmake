@@ -34,8 +34,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The tool's own library is in its sibling package: found in the build tree, depended on by
-# component (libtevorlin0 (= version)).
+# The tool's own library is in its sibling package: dpkg-shlibdeps finds it in the build tree,
+# and the tools package depends on it by name below.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${PROJECT_BINARY_DIR}/src")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "${libtevorlin}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)

@@ -11,15 +11,9 @@
 // power without a table of logarithms.)
 //
 // Error analysis. pow(x, y) = 2^t with t = y * log2(x), |t| <= T for the loop at hand.
-// - log2(x): from a table (the 255 bases of each curve) or, for the knee solver's bases,
-//   as e + log2(c) + log1p(s) / ln 2 with c = 1 + j/128 (tabled) and s = (u - c) / c in
-//   [0, 2^-7), u - c exact; all kept as hi + lo, lo renormalised below half an ulp of hi
-//   (else f below could leave the range its series is bounded on). The tables are exact to 2^-106;
-//   log1p's degree-7 series truncates at s^8 / 8 < 2^-59, and s, formed with a tabled 1 / c, is
-//   within 2^-52 relative of its value, which costs < 2^-59. So
-//   log2(x) is known to about 2^-58 absolute, less than 2^-53 T after multiplying by y.
+// - log2(x) is tabled for the 255 bases of each curve as hi + lo, exact to 2^-106.
 // - t = y * hi + y * lo: the one product that matters, y * hi, rounds by at most
-//   2^-53 |t| <= 2^-53 T; with the above, |error of t| <= 2^-52 T.
+//   2^-53 |t| <= 2^-53 T; y * lo adds less than 2^-100, so |error of t| <= 2^-52 T.
 // - 2^t = 2^k * 2^(j/256) * 2^f with n = k*256 + j the integer nearest 256 t, f = t - n/256
 //   in [-1/512, 1/512] computed exactly (Sterbenz). 2^(j/256) is tabled as hi + lo (2^-106);
 //   2^f = 1 + expm1(f ln 2) by a degree-4 series, truncation < 2^-54; the products and the

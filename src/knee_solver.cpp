@@ -24,7 +24,10 @@ struct KneeResidual {
     }
 };
 
-double solveKneePlain(const KneeResidual& residual, double lo, double hi) {
+}  // namespace
+
+double solveKnee(double peakValue, double gamma, double lo, double hi) {
+    const KneeResidual residual{peakValue, gamma, 1.0 - gamma, std::pow(256.0, gamma)};
     double mid = (lo + hi) * 0.5;
     double r = residual.at(mid);
     if (std::fabs(r) <= RESIDUAL_TOLERANCE) {
@@ -47,13 +50,6 @@ double solveKneePlain(const KneeResidual& residual, double lo, double hi) {
             return mid;
         }
     }
-}
-
-}  // namespace
-
-double solveKnee(double peakValue, double gamma, double lo, double hi) {
-    const KneeResidual residual{peakValue, gamma, 1.0 - gamma, std::pow(256.0, gamma)};
-    return solveKneePlain(residual, lo, hi);
 }
 
 }  // namespace tevorlin

@@ -17,6 +17,8 @@ namespace {
 // The entry for input i from p = pow(i/255, gamma): max(h truncated, i, 2i - 36) with
 // h = p * peakValue + 0.5. It never falls as p grows (for a negative peakValue, never rises),
 // which is what lets the fast path decide it.
+double powerCurveBase(int32_t i) { return i / 255.0; }  // 0.0 .. exactly 1.0
+
 int32_t powerCurveEntry(int32_t i, double p, double peakValue) {
     const double h = p * peakValue + 0.5;   // + 0.5: round half up
     const int32_t slopeFloor = 2 * i - 36;  // second floor: 2i - 36
@@ -38,7 +40,7 @@ namespace {
 int32_t fastPowerCurveEntry(int32_t i, double fast, double gamma, double peakValue) {
     return decideOnFastPow(
         fast, [&](double p) { return powerCurveEntry(i, p, peakValue); },
-        [&] { return std::pow(i / 255.0, gamma); });
+        [&] { return std::pow(powerCurveBase(i), gamma); });
 }
 
 #  ifdef TEVORLIN_HAVE_SSE2
@@ -54,7 +56,8 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
     const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
     __m128i inputs = _mm_setr_epi32(1, 2, 0, 0);
     __m128i slopeFloors = _mm_setr_epi32(2 - 36, 4 - 36, 0, 0);
-    for (int32_t i = 1; i + 1 < TABLE_SIZE; i += 2) {
+    int32_t i = 1;
+    for (; i + 1 < TABLE_SIZE; i += 2) {
         const __m128d fast = fastPowerPair(LOG2_INPUT_OVER_255, i, y);
         const __m128d spread = _mm_mul_pd(fast, margin);
         const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(fast, spread), peak), half);
@@ -74,8 +77,10 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
         inputs = _mm_add_epi32(inputs, _mm_set1_epi32(2));
         slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(4));
     }
-    curve[TABLE_SIZE - 1] = fastPowerCurveEntry(
-        TABLE_SIZE - 1, fastPowerAt(LOG2_INPUT_OVER_255, TABLE_SIZE - 1, gamma), gamma, peakValue);
+    for (; i < TABLE_SIZE; ++i) {
+        curve[i] =
+            fastPowerCurveEntry(i, fastPowerAt(LOG2_INPUT_OVER_255, i, gamma), gamma, peakValue);
+    }
 }
 #  endif
 
@@ -149,8 +154,7 @@ void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels
     static_cast<void>(path);
 #endif
     for (int32_t i = 0; i < TABLE_SIZE; ++i) {
-        const double base = i / 255.0;  // 0.0 .. exactly 1.0
-        curve[i] = powerCurveEntry(i, std::pow(base, gamma), levels.peakValue);
+        curve[i] = powerCurveEntry(i, std::pow(powerCurveBase(i), gamma), levels.peakValue);
     }
 }
 

@@ -36,9 +36,14 @@ struct Segment {
 
 float segmentBase(int32_t i) { return static_cast<float>(i * INPUT_STEP); }
 
-// r for input i: pow(base, gamma32) by the C library, rounded to a float.
+// pow(base, gamma32) for input i, by the C library.
+double libraryPower(int32_t i, double exponent32) {
+    return std::pow(static_cast<double>(segmentBase(i)), exponent32);
+}
+
+// r for input i by the plain computation.
 float plainSegmentPower(int32_t i, double exponent32) {
-    return static_cast<float>(std::pow(static_cast<double>(segmentBase(i)), exponent32));
+    return static_cast<float>(libraryPower(i, exponent32));
 }
 
 #if TEVORLIN_FAST_PATH
@@ -46,7 +51,7 @@ float plainSegmentPower(int32_t i, double exponent32) {
 float fastSegmentPower(int32_t i, double fast, double exponent32) {
     return decideOnFastPow(
         fast, [](double p) { return static_cast<float>(p); },
-        [&] { return std::pow(static_cast<double>(segmentBase(i)), exponent32); });
+        [&] { return libraryPower(i, exponent32); });
 }
 
 #  ifdef TEVORLIN_HAVE_AVX2
@@ -86,6 +91,38 @@ TEVORLIN_AVX2 int32_t fastSegmentQuads(double* work, int32_t i, double exponent3
 }
 #  endif
 
+#  ifdef TEVORLIN_HAVE_SSE2
+// The segment's values from input i two at a time, by the rule of fastSegmentQuads.
+int32_t fastSegmentPairs(double* work, int32_t i, double exponent32, const Segment& segment) {
+    const __m128d y = _mm_set1_pd(exponent32);
+    const __m128d margin = _mm_set1_pd(FAST_POW_MARGIN);
+    const __m128d offsetPlusOne = _mm_set1_pd(segment.powerOffset + 1.0);
+    const __m128d offset = _mm_set1_pd(segment.powerOffset);
+    const __m128d peak = _mm_set1_pd(segment.peakValue);
+    const __m128d half = _mm_set1_pd(0.5);
+    for (; i + 1 < TABLE_SIZE; i += 2) {
+        const __m128d fast = fastPowerPair(LOG2_INPUT_OVER_256, i, y);
+        const __m128d spread = _mm_mul_pd(fast, margin);
+        const __m128 low = _mm_cvtpd_ps(_mm_sub_pd(fast, spread));
+        const __m128 high = _mm_cvtpd_ps(_mm_add_pd(fast, spread));
+        if ((_mm_movemask_ps(_mm_cmpeq_ps(low, high)) & 3) == 3 && !segment.zeroHeight) {
+            // segment.at in both lanes, in its order
+            const __m128d r = _mm_cvtps_pd(low);
+            _mm_storeu_pd(
+                work + i,
+                _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_mul_pd(r, offsetPlusOne), offset), peak),
+                           half));
+        } else {
+            double pair[2];
+            _mm_storeu_pd(pair, fast);
+            work[i] = segment.at(fastSegmentPower(i, pair[0], exponent32));
+            work[i + 1] = segment.at(fastSegmentPower(i + 1, pair[1], exponent32));
+        }
+    }
+    return i;
+}
+#  endif
+
 // The segment's values from input `first` (at least 1) to 255 by the fast path, for a
 // single-precision exponent from 1.8 to 5 (the analysed domain).
 void fastSegment(double* work, int32_t first, double exponent32, const Segment& segment,
@@ -98,37 +135,7 @@ void fastSegment(double* work, int32_t first, double exponent32, const Segment& 
 #  endif
 #  ifdef TEVORLIN_HAVE_SSE2
     if (path == PowPath::Fast || path == PowPath::FastSse2) {
-        // Two at a time: where both ends of the margin round to the same float in both lanes,
-        // those floats are the pair's r.
-        const __m128d y = _mm_set1_pd(exponent32);
-        const __m128d margin = _mm_set1_pd(FAST_POW_MARGIN);
-        const __m128d offsetPlusOne = _mm_set1_pd(segment.powerOffset + 1.0);
-        const __m128d offset = _mm_set1_pd(segment.powerOffset);
-        const __m128d peak = _mm_set1_pd(segment.peakValue);
-        const __m128d half = _mm_set1_pd(0.5);
-        for (; i + 1 < TABLE_SIZE; i += 2) {
-            const __m128d fast = fastPowerPair(LOG2_INPUT_OVER_256, i, y);
-            const __m128d spread = _mm_mul_pd(fast, margin);
-            const __m128 low = _mm_cvtpd_ps(_mm_sub_pd(fast, spread));
-            const __m128 high = _mm_cvtpd_ps(_mm_add_pd(fast, spread));
-            if ((_mm_movemask_ps(_mm_cmpeq_ps(low, high)) & 3) == 3 && !segment.zeroHeight) {
-                // segment.at in both lanes, in its order
-                const __m128d r = _mm_cvtps_pd(low);
-                const __m128d value = _mm_add_pd(
-                    _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(r, offsetPlusOne), offset), peak), half);
-                _mm_storeu_pd(work + i, value);
-            } else if ((_mm_movemask_ps(_mm_cmpeq_ps(low, high)) & 3) == 3) {
-                float r[4];
-                _mm_storeu_ps(r, low);
-                work[i] = segment.at(r[0]);
-                work[i + 1] = segment.at(r[1]);
-            } else {
-                double pair[2];
-                _mm_storeu_pd(pair, fast);
-                work[i] = segment.at(fastSegmentPower(i, pair[0], exponent32));
-                work[i + 1] = segment.at(fastSegmentPower(i + 1, pair[1], exponent32));
-            }
-        }
+        i = fastSegmentPairs(work, i, exponent32, segment);
     }
 #  else
     static_cast<void>(path);
@@ -172,6 +179,8 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, 
         fastSegment(work, i, exponent32, segment, path);
         i = TABLE_SIZE;
     }
+#else
+    static_cast<void>(path);
 #endif
     for (; i < TABLE_SIZE; ++i) {
         work[i] = segment.at(plainSegmentPower(i, exponent32));

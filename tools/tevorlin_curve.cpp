@@ -23,7 +23,7 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
-// What the run prints on standard output, or -1 with nothing printed on a usage error.
+// Runs the tool: sets out to what it prints on standard output, returns its exit status.
 int run(const std::vector<std::string>& args, std::string& out) {
     using namespace tevorlin::cli;
     CurveOptions options;
