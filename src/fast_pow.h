@@ -7,8 +7,8 @@
 // power curve's entry, the float a toe segment's power rounds to). If
 // the decision is the same at both ends of an interval known to hold the C library's
 // result, it is that result's decision; otherwise the C library's pow is called. (The knee
-// solver's bases are arbitrary; it keeps the C library's pow, which is faster than a fast
-// power without a table of logarithms.)
+// solver's bases are arbitrary; it keeps the C library's pow and calls it far less often,
+// fast_knee_solver.cpp.)
 //
 // Error analysis. pow(x, y) = 2^t with t = y * log2(x), |t| <= T for the loop at hand.
 // - log2(x) is tabled for the 255 bases of each curve as hi + lo, exact to 2^-106.
@@ -49,6 +49,8 @@ inline constexpr double LN2 = 0x1.62e42fefa39efp-1;
 #ifdef TEVORLIN_COUNT_LIBRARY_POW
 // Counts the calls of the fast path that had to ask the C library (probes and tests only).
 inline thread_local long libraryPowCalls = 0;
+// Counts the fast knee solver's hand-overs to the plain bisection.
+inline thread_local long kneeFallbacks = 0;
 #endif
 
 // 2^(hi + lo), for |hi| <= 1000 and |lo| <= 2^-40 (so that |f| stays within 2^-9 + 2^-40).

@@ -46,9 +46,12 @@ void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels
                      PowPath path = PowPath::Plain);
 
 // Bisects [lo, hi] for the input position where the toe hands over to the power segment.
-// On both paths with the C library's pow: a fast power of an arbitrary base (no table of its
-// logarithm) costs more than the C library's own.
-double solveKnee(double peakValue, double gamma, double lo, double hi);
+double solveKnee(double peakValue, double gamma, double lo, double hi,
+                 PowPath path = PowPath::Plain);
+
+// solveKnee over [0, 256] for a gamma above 1.9 up to 5, from far fewer residuals: the
+// same knee.
+double solveKneeFast(double peakValue, double gamma);
 
 // Fills all 256 entries: identity below the knee, then an offset power segment of slope 1.
 void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels,

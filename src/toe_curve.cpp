@@ -152,7 +152,7 @@ void fastSegment(double* work, int32_t first, double exponent32, const Segment& 
 void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, PowPath path) {
     double work[TABLE_SIZE];
 
-    const double knee = solveKnee(levels.peakValue, gamma, 0.0, 256.0);
+    const double knee = solveKnee(levels.peakValue, gamma, 0.0, 256.0, path);
     const double slope = std::pow(knee * INPUT_STEP, gamma - 1.0);  // P
     // powerOffset = 256 / (((P * gamma) * maxCode) * peakFraction) - 1
     const double denominator =

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// The knee by the fast path: the plain bisection's knee from three residuals instead of up
+// to 25 in a row. The path is predicted from where r crosses +-1e-4; then three residuals,
+// each the plain computation's own, prove every decision on it, because r falls with m
+// and so do its bounds. The prediction only makes this quick: where a proof fails, the
+// plain bisection runs.
+//
+// The bound. Let r_plain(m) be the residual as computed, and r(m) the same expression in
+// exact arithmetic from the same doubles A, gamma and e (e = 1 - gamma is exact above
+// gamma 1.9) and the exact m^e. With the C library's pow within 2^-40 of m^e and six
+// roundings of 2^-53 each,
+//   |r_plain(m) - r(m)| <= E(m) = 2^-40 T1 + 2^-50 (T1 + T2 + |peakValue| + 1),
+//   T1 = A m^e / gamma and T2 = -e m / gamma, both positive.
+// r falls: its slope T1' + T2' is negative, as -T1' / T2' = A m^-gamma > 1 for m < 256.
+// So do r - E and r + E, with slopes (1 -+ 2^-40 -+ 2^-50) T1' + (1 -+ 2^-50) T2', as
+// A m^-gamma >= (256 / (256 - 2^-17))^1.9 (1 - 2^-40) > 1 + 2^-24 at every mid. Hence:
+// - if r_plain(q) - 2E(q) > 1e-4, then for every m < q
+//   r_plain(m) >= r(m) - E(m) > r(q) - E(q) >= r_plain(q) - 2E(q) > 1e-4;
+// - if r_plain(q) + 2E(q) < -1e-4, then r_plain(m) < -1e-4 for every m > q.
+// The residual at the rightmost mid predicted above the band thus proves all the mids
+// predicted above it, the one at the leftmost mid predicted below proves all those below,
+// and the one at a mid predicted within it proves that. By induction over the steps, the
+// plain bisection then takes the predicted path and returns its last mid.
+#include "tevorlin_internal.h"
+#if TEVORLIN_FAST_PATH
+#  include <algorithm>
+#  include <bit>
+#  include <cmath>
+#  include <cstdint>
+#  include <limits>
+
+#  include "fast_pow.h"
+#  include "knee_residual.h"
+
+namespace tevorlin {
+
+namespace {
+
+constexpr double UNITS_PER_INPUT = 0x1p17;  // the mids of [0, 256] are whole units of 2^-17
+constexpr int32_t LAST_UNIT = (256 << 17) - 1;
+
+// A crossing of r and the slope of r near it.
+struct Crossing {
+    double position;
+    double slope;
+};
+
+// Where r(m) = target, by Halley's method from m. Only a prediction: it need not converge.
+Crossing findCrossing(const KneeResidual& residual, double target, double m) {
+    const double e = residual.exponent;
+    const double curvatureFactor = e * (e - 1.0) / residual.gamma;
+    double slope = 0.0;
+    for (int step = 0; step < 8 && m > 0.0 && m < 256.0; ++step) {
+        const double power = std::pow(m, e);
+        const double scaled = residual.scale * power / m;  // A m^(e - 1)
+        const double f = residual.ofPower(power, m) - target;
+        slope = (e / residual.gamma) * (scaled - 1.0);
+        const double curvature = curvatureFactor * scaled / m;
+        const double move = 2.0 * f * slope / (2.0 * slope * slope - f * curvature);
+        m -= move;
+        if (!(std::fabs(move) > 0x1p-16 * m)) {
+            break;  // the error left is about the cube of this step's: done, or NaN
+        }
+    }
+    return {m, slope};
+}
+
+// The knee, in units, that the bisection returns if r is above the band left of `upper` and
+// below it right of `lower`: the unit in the band with the most trailing zero bits, which it
+// meets first; or, if the band holds no unit, the odd one beside it, where the bracket test
+// ends the search.
+int32_t predictKnee(double upper, double lower) {
+    if (!(upper <= lower)) {
+        return LAST_UNIT / 2 + 1;  // NaN: any guess is safe, as the proof decides
+    }
+    // Clamped first, so that the conversions are defined.
+    const double from = std::clamp(upper * UNITS_PER_INPUT, 0.0, LAST_UNIT + 1.0);
+    const double to = std::clamp(lower * UNITS_PER_INPUT, 0.0, LAST_UNIT + 1.0);
+    auto first = static_cast<int32_t>(from);  // ceil(from)
+    first += first < from ? 1 : 0;
+    const int32_t last = std::min(static_cast<int32_t>(to), LAST_UNIT);
+    const int32_t low = std::max(first, 1);
+    if (low <= last) {
+        // last with its bits cleared below the highest bit in which it differs from low - 1
+        const auto shift = static_cast<int>(std::bit_width(static_cast<uint32_t>((low - 1) ^ last))) - 1;
+        return (last >> shift) << shift;
+    }
+    return std::clamp(first - 1, 0, LAST_UNIT) | 1;
+}
+
+// The plain residual at m with twice its error bound, E(m) above: doubling E covers the
+// rounding of E itself and of the comparison made with it.
+struct BoundedResidual {
+    double value;
+    double bound;
+};
+
+BoundedResidual boundedResidual(const KneeResidual& residual, double m) {
+    const double power = std::pow(m, residual.exponent);
+    const double t1 = (power * residual.scale) / residual.gamma;
+    const double t2 = -(residual.exponent * m) / residual.gamma;
+    const double error =
+        0x1p-39 * t1 + 0x1p-49 * (t1 + t2 + std::fabs(residual.peakValue) + 1.0);
+    return {residual.ofPower(power, m), 2.0 * error};
+}
+
+// Whether the plain bisection returns the knee `unit`, by the proof above. The mids before
+// it are the ends of the brackets it lies in; the last of those, lo and hi, are the unit plus
+// and minus its lowest set bit, and every earlier mid lies outside [lo, hi]. Proving that r
+// is above the band up to lo and below it from hi proves every decision on the way; where
+// the unit is not the last step (odd), the residual test must end the search there.
+bool provesKnee(const KneeResidual& residual, int32_t unit) {
+    const int32_t step = unit & -unit;  // its lowest set bit
+    if (unit > step) {  // a mid was decided to lie above the band
+        const BoundedResidual r = boundedResidual(residual, (unit - step) / UNITS_PER_INPUT);
+        if (!(r.value - r.bound > RESIDUAL_TOLERANCE)) {
+            return false;
+        }
+    }
+    if (unit + step <= LAST_UNIT) {  // a mid was decided to lie below it
+        const BoundedResidual r = boundedResidual(residual, (unit + step) / UNITS_PER_INPUT);
+        if (!(r.value + r.bound < -RESIDUAL_TOLERANCE)) {
+            return false;
+        }
+    }
+    return step == 1 || std::fabs(residual.at(unit / UNITS_PER_INPUT)) <= RESIDUAL_TOLERANCE;
+}
+
+}  // namespace
+
+double solveKneeFast(double peakValue, double gamma) {
+    const KneeResidual residual(peakValue, gamma);
+    // Where the leading term alone crosses, (A m^e) / gamma = peakValue - 0.5 + 1e-4, r lies
+    // above 1e-4 by (-e m) / gamma: a start left of the upper crossing.
+    const double height = peakValue - 0.5 + RESIDUAL_TOLERANCE;
+    double upper = std::numeric_limits<double>::infinity();
+    double lower = upper;
+    if (height > 0.0) {
+        const double start = std::pow(gamma * height / residual.scale, 1.0 / residual.exponent);
+        const Crossing crossing = findCrossing(residual, RESIDUAL_TOLERANCE, start);
+        upper = crossing.position;
+        // The band's other edge, a tangent's step further on.
+        if (crossing.slope < 0.0) {
+            lower = upper - 2.0 * RESIDUAL_TOLERANCE / crossing.slope;
+        }
+    }
+    const int32_t knee = predictKnee(upper, lower);
+    if (provesKnee(residual, knee)) {
+        return knee / UNITS_PER_INPUT;
+    }
+#  ifdef TEVORLIN_COUNT_LIBRARY_POW
+    ++kneeFallbacks;
+#  endif
+    return solveKnee(peakValue, gamma, 0.0, 256.0, PowPath::Plain);
+}
+
+}  // namespace tevorlin
+#endif  // TEVORLIN_FAST_PATH
