@@ -32,6 +32,11 @@
 #  include "fast_pow.h"
 #  include "knee_residual.h"
 
+// Tests set this to spoil every prediction, which the proof must then refuse.
+#  ifndef TEVORLIN_KNEE_GUESS_OFFSET
+#    define TEVORLIN_KNEE_GUESS_OFFSET 0
+#  endif
+
 namespace tevorlin {
 
 namespace {
@@ -110,6 +115,9 @@ BoundedResidual boundedResidual(const KneeResidual& residual, double m) {
 // is above the band up to lo and below it from hi proves every decision on the way; where
 // the unit is not the last step (odd), the residual test must end the search there.
 bool provesKnee(const KneeResidual& residual, int32_t unit) {
+    if (unit < 1 || unit > LAST_UNIT) {
+        return false;  // not a mid
+    }
     const int32_t step = unit & -unit;  // its lowest set bit
     if (unit > step) {  // a mid was decided to lie above the band
         const BoundedResidual r = boundedResidual(residual, (unit - step) / UNITS_PER_INPUT);
@@ -144,7 +152,7 @@ double solveKneeFast(double peakValue, double gamma) {
             lower = upper - 2.0 * RESIDUAL_TOLERANCE / crossing.slope;
         }
     }
-    const int32_t knee = predictKnee(upper, lower);
+    const int32_t knee = predictKnee(upper, lower) + TEVORLIN_KNEE_GUESS_OFFSET;
     if (provesKnee(residual, knee)) {
         return knee / UNITS_PER_INPUT;
     }

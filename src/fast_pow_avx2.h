@@ -7,6 +7,7 @@
 #define TEVORLIN_FAST_POW_AVX2_H
 
 #include "fast_pow.h"
+#include "rounding.h"
 
 #if defined(__x86_64__) && defined(__linux__) && defined(__GLIBC__) && \
     (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
@@ -69,11 +70,15 @@ TEVORLIN_AVX2 inline int withinInt32Quad(__m256d v) {
     return _mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(TWO_POW_31), _CMP_LT_OQ));
 }
 
-// curve[j] = roundHalfUp(values[j]) for all 256 entries, four at a time: in range the rule is
-// t = trunc(v), then t when t + 0.5 > v, else t + 1 (held at INT32_MAX); lanes beyond the int32
-// range, or NaN, take roundHalfUp itself.
-TEVORLIN_AVX2 inline void roundHalfUpTable(const double* values, int32_t* curve) {
-    for (int j = 0; j < 256; j += 4) {
+// curve[j] = roundHalfUp(values[j]) for j from first to 255, four at a time: in range the
+// rule is t = trunc(v), then t when t + 0.5 > v, else t + 1 (held at INT32_MAX), all exact in
+// doubles; lanes beyond the int32 range, or NaN, take roundHalfUp itself.
+TEVORLIN_AVX2 inline void roundHalfUpTable(const double* values, int32_t* curve, int first) {
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d largest = _mm256_set1_pd(2147483647.0);
+    int j = first;
+    for (; j + 3 < 256; j += 4) {
         const __m256d v = _mm256_loadu_pd(values + j);
         if (withinInt32Quad(v) != 15) {
             for (int k = 0; k < 4; ++k) {
@@ -81,14 +86,14 @@ TEVORLIN_AVX2 inline void roundHalfUpTable(const double* values, int32_t* curve)
             }
             continue;
         }
-        const __m128i truncated = _mm256_cvttpd_epi32(v);
-        const __m256d keep = _mm256_cmp_pd(
-            _mm256_add_pd(_mm256_cvtepi32_pd(truncated), _mm256_set1_pd(0.5)), v, _CMP_GT_OQ);
-        // 1 where t is not kept; t + 1 wraps below t only at INT32_MAX, where max keeps t.
-        const __m128i kept = _mm256_cvtpd_epi32(_mm256_and_pd(keep, _mm256_set1_pd(1.0)));
-        const __m128i raised = _mm_add_epi32(truncated, _mm_sub_epi32(_mm_set1_epi32(1), kept));
-        const __m128i rounded = _mm_max_epi32(raised, truncated);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(curve + j), rounded);
+        const __m256d truncated = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d keep = _mm256_cmp_pd(_mm256_add_pd(truncated, half), v, _CMP_GT_OQ);
+        const __m256d rounded =
+            _mm256_min_pd(_mm256_add_pd(truncated, _mm256_andnot_pd(keep, one)), largest);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(curve + j), _mm256_cvttpd_epi32(rounded));
+    }
+    for (; j < 256; ++j) {
+        curve[j] = roundHalfUp(values[j]);
     }
 }
 

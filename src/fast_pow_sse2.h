@@ -6,6 +6,7 @@
 #define TEVORLIN_FAST_POW_SSE2_H
 
 #include "fast_pow.h"
+#include "rounding.h"
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #  define TEVORLIN_HAVE_SSE2 1

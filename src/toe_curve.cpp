@@ -188,7 +188,10 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, 
 
 #if TEVORLIN_FAST_PATH && defined(TEVORLIN_HAVE_AVX2)
     if (path == PowPath::Fast && avx2Available()) {
-        roundHalfUpTable(work, curve);
+        for (int32_t j = 0; j < toeLength; ++j) {
+            curve[j] = j;  // what rounding the toe's whole values gives
+        }
+        roundHalfUpTable(work, curve, toeLength);
         return;
     }
 #endif

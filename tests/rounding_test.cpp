@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
+#include "fast_pow_avx2.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {
@@ -21,8 +23,7 @@ struct ConversionCase {
     int32_t roundedHalfUp;
 };
 
-TEST(Rounding, TruncatesAndRoundsHalfUpWithSaturation) {
-    const ConversionCase cases[] = {
+constexpr ConversionCase CASES[] = {
         {0.0, 0, 0},
         {-0.0, 0, 0},
         {0.49999999999999994, 0, 0},
@@ -45,12 +46,34 @@ TEST(Rounding, TruncatesAndRoundsHalfUpWithSaturation) {
         {-1e300, MIN, MIN},
         {-INF, MIN, MIN},
         {NaN, MIN, MIN},
-    };
-    for (const ConversionCase& c : cases) {
+};
+
+TEST(Rounding, TruncatesAndRoundsHalfUpWithSaturation) {
+    for (const ConversionCase& c : CASES) {
         EXPECT_EQ(truncateToCode(c.value), c.truncated) << "value " << c.value;
         EXPECT_EQ(roundHalfUp(c.value), c.roundedHalfUp) << "value " << c.value;
     }
 }
+
+#ifdef TEVORLIN_HAVE_AVX2
+// The four-at-a-time rounding of a whole table, every case in every lane, from two starts.
+TEST(Rounding, TableRoundingInAvx2MatchesRoundHalfUp) {
+    if (!avx2Available()) {
+        GTEST_SKIP() << "no AVX2 here";
+    }
+    double values[TABLE_SIZE];
+    for (int j = 0; j < TABLE_SIZE; ++j) {
+        values[j] = CASES[static_cast<size_t>(j) % std::size(CASES)].value;
+    }
+    for (const int first : {0, 3}) {
+        int32_t curve[TABLE_SIZE] = {};
+        roundHalfUpTable(values, curve, first);
+        for (int j = first; j < TABLE_SIZE; ++j) {
+            ASSERT_EQ(curve[j], roundHalfUp(values[j])) << "value " << values[j] << ", entry " << j;
+        }
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace tevorlin

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How many entries leave their decision to the C library's pow, over random calls of each
-// curve shape (power curve: gammas 0.45 to 1.9; toe curve: 2.2 to 5.0), for the README.
+// curve shape (power curve: gammas 0.45 to 1.9; toe curve: 2.2 to 5.0), and how many knees
+// the plain bisection has to find, for the README.
 //   exact_path_share [CALLS per shape, default 200000]
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     for (const Shape shape : {Shape{"power curve", 0.45, 1.9}, Shape{"toe curve", 2.2, 5.0}}) {
         std::uniform_real_distribution<double> gammas(shape.low, shape.high);
         long exact = 0;
+        kneeFallbacks = 0;
         for (long k = 0; k < calls; ++k) {
             const bool wide = k % 2 == 1;
             int32_t table[TABLE_SIZE];
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
             "%s: %ld of %ld segment or curve entries took the exact path (%.2f per million)\n",
             shape.name, exact, calls * 255,
             1e6 * static_cast<double>(exact) / (static_cast<double>(calls) * 255.0));
+        if (kneeFallbacks > 0 || shape.low > GAMMA_TOE_THRESHOLD) {
+            std::printf("%s: %ld of %ld knees were left to the plain bisection\n", shape.name,
+                        kneeFallbacks, calls);
+        }
     }
     return 0;
 }
