@@ -82,6 +82,10 @@ double callsPerSecond(int threads, int milliseconds) {
 
 int main(int argc, char** argv) {
     const int milliseconds = argc > 1 ? std::atoi(argv[1]) : 300;
+    if (argc > 2 || milliseconds <= 0) {
+        std::fprintf(stderr, "usage: call_timing [MILLISECONDS per measurement, default 300]\n");
+        return 2;
+    }
     const Setting settings[] = {
         {0.45, 16, 1, 0, "4095"},   {0.45, 256, 3, 3, "131071"}, {1.0, 16, 1, 0, "4095"},
         {1.0, 256, 3, 3, "131071"}, {1.9, 16, 1, 0, "4095"},     {1.9, 256, 3, 3, "131071"},

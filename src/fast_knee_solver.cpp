@@ -50,17 +50,21 @@ struct Crossing {
     double slope;
 };
 
-// Where r(m) = target, by Halley's method from m. Only a prediction: it need not converge.
+// Where r(m) = target, by Halley's method from m. Only a prediction: it need not converge,
+// and its arithmetic need not be the residual's own (it divides as little as it can).
 Crossing findCrossing(const KneeResidual& residual, double target, double m) {
     const double e = residual.exponent;
-    const double curvatureFactor = e * (e - 1.0) / residual.gamma;
+    const double inverseGamma = 1.0 / residual.gamma;
+    const double curvatureFactor = e * (e - 1.0) * inverseGamma;
+    const double offset = 0.5 - residual.peakValue - target;
     double slope = 0.0;
     for (int step = 0; step < 8 && m > 0.0 && m < 256.0; ++step) {
         const double power = std::pow(m, e);
-        const double scaled = residual.scale * power / m;  // A m^(e - 1)
-        const double f = residual.ofPower(power, m) - target;
-        slope = (e / residual.gamma) * (scaled - 1.0);
-        const double curvature = curvatureFactor * scaled / m;
+        const double inverseM = 1.0 / m;
+        const double scaled = residual.scale * power * inverseM;  // A m^(e - 1)
+        const double f = (residual.scale * power - e * m) * inverseGamma + offset;
+        slope = e * inverseGamma * (scaled - 1.0);
+        const double curvature = curvatureFactor * scaled * inverseM;
         const double move = 2.0 * f * slope / (2.0 * slope * slope - f * curvature);
         m -= move;
         if (!(std::fabs(move) > 0x1p-16 * m)) {
