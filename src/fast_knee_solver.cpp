@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The knee by the fast path: the plain bisection's knee from three residuals instead of up
-// to 25 in a row. The path is predicted from where r crosses +-1e-4; then three residuals,
-// each the plain computation's own, prove every decision on it, because r falls with m
-// and so do its bounds. The prediction only makes this quick: where a proof fails, the
-// plain bisection runs.
+// The knee by the fast path. The plain bisection evaluates up to 25 residuals, each waiting
+// for the last. Here its path is predicted from where r crosses +-1e-4 (a few steps of
+// Halley's method), then proven by at most three residuals of the plain computation: r
+// falls with m, and so do its bounds. The prediction only makes this quick; where the proof
+// fails, the plain bisection runs.
 //
 // The bound. Let r_plain(m) be the residual as computed, and r(m) the same expression in
 // exact arithmetic from the same doubles A, gamma and e (e = 1 - gamma is exact above
-// gamma 1.9) and the exact m^e. With the C library's pow within 2^-40 of m^e and six
-// roundings of 2^-53 each,
+// gamma 1.9) and the exact m^e. With the C library's pow within 2^-40 of m^e and seven
+// roundings of 2^-53 each (E's constants are rounded up, which leaves room for the rounding
+// of E itself and of the comparisons made with it),
 //   |r_plain(m) - r(m)| <= E(m) = 2^-40 T1 + 2^-50 (T1 + T2 + |peakValue| + 1),
 //   T1 = A m^e / gamma and T2 = -e m / gamma, both positive.
 // r falls: its slope T1' + T2' is negative, as -T1' / T2' = A m^-gamma > 1 for m < 256.
@@ -91,31 +92,15 @@ int32_t predictKnee(double upper, double lower) {
     const int32_t low = std::max(first, 1);
     if (low <= last) {
         // last with its bits cleared below the highest bit in which it differs from low - 1
-        const auto shift = static_cast<int>(std::bit_width(static_cast<uint32_t>((low - 1) ^ last))) - 1;
-        return (last >> shift) << shift;
+        const uint32_t highest = std::bit_floor(static_cast<uint32_t>((low - 1) ^ last));
+        return static_cast<int32_t>(static_cast<uint32_t>(last) & ~(highest - 1U));
     }
     return std::clamp(first - 1, 0, LAST_UNIT) | 1;
 }
 
-// The plain residual at m with twice its error bound, E(m) above: doubling E covers the
-// rounding of E itself and of the comparison made with it.
-struct BoundedResidual {
-    double value;
-    double bound;
-};
-
-BoundedResidual boundedResidual(const KneeResidual& residual, double m) {
-    const double power = std::pow(m, residual.exponent);
-    const double t1 = (power * residual.scale) / residual.gamma;
-    const double t2 = -(residual.exponent * m) / residual.gamma;
-    const double error =
-        0x1p-39 * t1 + 0x1p-49 * (t1 + t2 + std::fabs(residual.peakValue) + 1.0);
-    return {residual.ofPower(power, m), 2.0 * error};
-}
-
 // Whether the plain bisection returns the knee `unit`, by the proof above. The mids before
-// it are the ends of the brackets it lies in; the last of those, lo and hi, are the unit plus
-// and minus its lowest set bit, and every earlier mid lies outside [lo, hi]. Proving that r
+// it are the ends of the brackets it lies in; the last of those, lo and hi, are the unit minus
+// and plus its lowest set bit, and every earlier mid lies outside [lo, hi]. Proving that r
 // is above the band up to lo and below it from hi proves every decision on the way; where
 // the unit is not the last step (odd), the residual test must end the search there.
 bool provesKnee(const KneeResidual& residual, int32_t unit) {
@@ -123,15 +108,15 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
         return false;  // not a mid
     }
     const int32_t step = unit & -unit;  // its lowest set bit
-    if (unit > step) {  // a mid was decided to lie above the band
-        const BoundedResidual r = boundedResidual(residual, (unit - step) / UNITS_PER_INPUT);
-        if (!(r.value - r.bound > RESIDUAL_TOLERANCE)) {
+    if (unit > step) {                  // a mid was decided to lie above the band
+        const BoundedResidual r = residual.boundedAt((unit - step) / UNITS_PER_INPUT);
+        if (!(r.value - r.twiceError > RESIDUAL_TOLERANCE)) {
             return false;
         }
     }
     if (unit + step <= LAST_UNIT) {  // a mid was decided to lie below it
-        const BoundedResidual r = boundedResidual(residual, (unit + step) / UNITS_PER_INPUT);
-        if (!(r.value + r.bound < -RESIDUAL_TOLERANCE)) {
+        const BoundedResidual r = residual.boundedAt((unit + step) / UNITS_PER_INPUT);
+        if (!(r.value + r.twiceError < -RESIDUAL_TOLERANCE)) {
             return false;
         }
     }

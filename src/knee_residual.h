@@ -11,6 +11,12 @@ namespace tevorlin {
 inline constexpr double RESIDUAL_TOLERANCE = 1e-4;  // on |r(mid)|
 inline constexpr double BRACKET_TOLERANCE = 1e-5;   // on mid - lo
 
+// A residual as computed, and twice a bound on its error: 2 E(m), fast_knee_solver.cpp.
+struct BoundedResidual {
+    double value;
+    double twiceError;
+};
+
 // The power segment's parameters that do not depend on the position.
 struct KneeResidual {
     double peakValue;
@@ -29,6 +35,15 @@ struct KneeResidual {
 
     // r(m), with the C library's pow.
     double at(double m) const { return ofPower(std::pow(m, exponent), m); }
+
+    // r(m) and 2 E(m) = 2^-39 T1 + 2^-49 (T1 + T2 + |peakValue| + 1), with T1 = (m^e A) / gamma
+    // and T2 = -(e m) / gamma as computed: the bound for the C library's pow within 2^-40.
+    BoundedResidual boundedAt(double m) const {
+        const double power = std::pow(m, exponent);
+        const double t1 = (power * scale) / gamma;
+        const double t2 = -(exponent * m) / gamma;
+        return {ofPower(power, m), 0x1p-39 * t1 + 0x1p-49 * (t1 + t2 + std::fabs(peakValue) + 1.0)};
+    }
 };
 
 }  // namespace tevorlin

@@ -24,28 +24,28 @@ struct ConversionCase {
 };
 
 constexpr ConversionCase CASES[] = {
-        {0.0, 0, 0},
-        {-0.0, 0, 0},
-        {0.49999999999999994, 0, 0},
-        {0.5, 0, 1},
-        {2.4999, 2, 2},
-        {2.5, 2, 3},
-        {3.0, 3, 3},
-        {-0.5, 0, 0},  // negative values truncate toward zero
-        {-2.5, -2, -2},
-        {-2.9, -2, -2},
-        {2147483646.5, 2147483646, MAX},
-        {2147483647.0, MAX, MAX},
-        {2147483647.5, MAX, MAX},  // rounds up to 2^31: saturates
-        {2147483648.0, MAX, MAX},
-        {1e300, MAX, MAX},
-        {INF, MAX, MAX},
-        {-2147483648.0, MIN, MIN},
-        {-2147483648.75, MIN, MIN},
-        {-2147483649.0, MIN, MIN},
-        {-1e300, MIN, MIN},
-        {-INF, MIN, MIN},
-        {NaN, MIN, MIN},
+    {0.0, 0, 0},
+    {-0.0, 0, 0},
+    {0.49999999999999994, 0, 0},
+    {0.5, 0, 1},
+    {2.4999, 2, 2},
+    {2.5, 2, 3},
+    {3.0, 3, 3},
+    {-0.5, 0, 0},  // negative values truncate toward zero
+    {-2.5, -2, -2},
+    {-2.9, -2, -2},
+    {2147483646.5, 2147483646, MAX},
+    {2147483647.0, MAX, MAX},
+    {2147483647.5, MAX, MAX},  // rounds up to 2^31: saturates
+    {2147483648.0, MAX, MAX},
+    {1e300, MAX, MAX},
+    {INF, MAX, MAX},
+    {-2147483648.0, MIN, MIN},
+    {-2147483648.75, MIN, MIN},
+    {-2147483649.0, MIN, MIN},
+    {-1e300, MIN, MIN},
+    {-INF, MIN, MIN},
+    {NaN, MIN, MIN},
 };
 
 TEST(Rounding, TruncatesAndRoundsHalfUpWithSaturation) {

@@ -31,19 +31,20 @@ constexpr bool EVERY_GUESS_WRONG = TEVORLIN_KNEE_GUESS_OFFSET != 0;
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << std::hexfloat << "peakValue " << peakValue << ", gamma " << gamma << ": knee "
-           << fast << " on the fast path, " << plain << " on the plain one"
+           << std::hexfloat << "peakValue " << peakValue << ", gamma " << gamma << ": knee " << fast
+           << " on the fast path, " << plain << " on the plain one"
            << (fellBack ? "" : ", no fallback");
 }
 
 TEST(FastKnee, MatchesThePlainBisectionAcrossHeightsAndGammas) {
     // Heights around the ends of the search (no zero in the bracket below 256.5, a zero
     // below the first mid for the largest), every common range, and negative ones.
-    constexpr double HEIGHTS[] = {-1e6, -0.5, 0.0, 0.25, 0.5, 0.5001, 1.0, 127.0, 255.0,
-                                  256.4, 256.5, 256.6, 300.0, 511.0, 4095.0, 8191.0, 65535.0,
-                                  131071.0, 2147483647.0, 1e15, 0x1p60};
-    const double gammas[] = {std::nextafter(1.9, 5.0), 1.95, 2.0, 2.2, 2.5, std::exp(1.0), 3.0,
-                             4.0, 4.5, std::nextafter(5.0, 0.0), 5.0};
+    constexpr double HEIGHTS[] = {-1e6,   -0.5,   0.0,     0.25,     0.5,          0.5001, 1.0,
+                                  127.0,  255.0,  256.4,   256.5,    256.6,        300.0,  511.0,
+                                  4095.0, 8191.0, 65535.0, 131071.0, 2147483647.0, 1e15,   0x1p60};
+    const double gammas[] = {
+        std::nextafter(1.9, 5.0), 1.95, 2.0, 2.2, 2.5, std::exp(1.0), 3.0, 4.0, 4.5,
+        std::nextafter(5.0, 0.0), 5.0};
     for (const double peakValue : HEIGHTS) {
         for (const double gamma : gammas) {
             EXPECT_TRUE(sameKnee(peakValue, gamma));
