@@ -46,8 +46,9 @@ int32_t fastPowerCurveEntry(int32_t i, double fast, double gamma, double peakVal
 #  ifdef TEVORLIN_HAVE_SSE2
 // Entries 1 to 255 two at a time. With h inside the int32 range, the entry is
 // max(trunc(h), i, 2i - 36); where trunc(h) is the same at both ends of the margin in both
-// lanes, that is the pair's entries. Other pairs go to the scalar decision.
-void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
+// lanes, that is the pair's entries. Other pairs go to the scalar decision. The powers are
+// computed first, into `powers`, in a loop without branches whose pairs the processor overlaps.
+void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue, double* powers) {
     const __m128d y = _mm_set1_pd(gamma);
     const __m128d margin = _mm_set1_pd(FAST_POW_MARGIN);
     const __m128d peak = _mm_set1_pd(peakValue);
@@ -56,9 +57,12 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
     const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
     __m128i inputs = _mm_setr_epi32(1, 2, 0, 0);
     __m128i slopeFloors = _mm_setr_epi32(2 - 36, 4 - 36, 0, 0);
+    for (int32_t j = 1; j + 1 < TABLE_SIZE; j += 2) {
+        _mm_storeu_pd(powers + j, fastPowerPair(LOG2_INPUT_OVER_255, j, y));
+    }
     int32_t i = 1;
     for (; i + 1 < TABLE_SIZE; i += 2) {
-        const __m128d fast = fastPowerPair(LOG2_INPUT_OVER_255, i, y);
+        const __m128d fast = _mm_loadu_pd(powers + i);
         const __m128d spread = _mm_mul_pd(fast, margin);
         const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(fast, spread), peak), half);
         const __m128d high = _mm_add_pd(_mm_mul_pd(_mm_add_pd(fast, spread), peak), half);
@@ -86,7 +90,8 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
 
 #  ifdef TEVORLIN_HAVE_AVX2
 // Entries 1 to 255 four at a time, by the rule of fastPowerCurvePairs.
-TEVORLIN_AVX2 void fastPowerCurveQuads(int32_t* curve, double gamma, double peakValue) {
+TEVORLIN_AVX2 void fastPowerCurveQuads(int32_t* curve, double gamma, double peakValue,
+                                       double* powers) {
     const __m256d y = _mm256_set1_pd(gamma);
     const __m256d margin = _mm256_set1_pd(FAST_POW_MARGIN);
     const __m256d peak = _mm256_set1_pd(peakValue);
@@ -94,9 +99,12 @@ TEVORLIN_AVX2 void fastPowerCurveQuads(int32_t* curve, double gamma, double peak
     const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
     __m128i inputs = _mm_setr_epi32(1, 2, 3, 4);
     __m128i slopeFloors = _mm_setr_epi32(2 - 36, 4 - 36, 6 - 36, 8 - 36);
+    for (int32_t j = 1; j + 3 < TABLE_SIZE; j += 4) {
+        _mm256_storeu_pd(powers + j, fastPowerQuad(LOG2_INPUT_OVER_255, j, y));
+    }
     int32_t i = 1;
     for (; i + 3 < TABLE_SIZE; i += 4) {
-        const __m256d fast = fastPowerQuad(LOG2_INPUT_OVER_255, i, y);
+        const __m256d fast = _mm256_loadu_pd(powers + i);
         const __m256d spread = _mm256_mul_pd(fast, margin);
         const __m256d low = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(fast, spread), peak), half);
         const __m256d high = _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(fast, spread), peak), half);
@@ -131,19 +139,19 @@ void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels
     // The analysed domain: exponents 0 to 1.9 (the entry point sends no others).
     if (path != PowPath::Plain && gamma >= 0.0 && gamma <= GAMMA_TOE_THRESHOLD) {
         curve[0] = powerCurveEntry(0, std::pow(0.0, gamma), levels.peakValue);
+        double powers[TABLE_SIZE];
 #  ifdef TEVORLIN_HAVE_AVX2
         if (path == PowPath::Fast && avx2Available()) {
-            fastPowerCurveQuads(curve, gamma, levels.peakValue);
+            fastPowerCurveQuads(curve, gamma, levels.peakValue, powers);
             return;
         }
 #  endif
 #  ifdef TEVORLIN_HAVE_SSE2
         if (path == PowPath::Fast || path == PowPath::FastSse2) {
-            fastPowerCurvePairs(curve, gamma, levels.peakValue);
+            fastPowerCurvePairs(curve, gamma, levels.peakValue, powers);
             return;
         }
 #  endif
-        double powers[TABLE_SIZE];
         fastPowers(LOG2_INPUT_OVER_255, gamma, 1, powers);
         for (int32_t i = 1; i < TABLE_SIZE; ++i) {
             curve[i] = fastPowerCurveEntry(i, powers[i], gamma, levels.peakValue);

@@ -66,8 +66,14 @@ TEVORLIN_AVX2 int32_t fastSegmentQuads(double* work, int32_t i, double exponent3
     const __m256d offset = _mm256_set1_pd(segment.powerOffset);
     const __m256d peak = _mm256_set1_pd(segment.peakValue);
     const __m256d half = _mm256_set1_pd(0.5);
-    for (; i + 3 < TABLE_SIZE; i += 4) {
-        const __m256d fast = fastPowerQuad(LOG2_INPUT_OVER_256, i, y);
+    // The powers first, in a loop without branches, whose quads the processor overlaps; each
+    // is then replaced by the segment's value.
+    const int32_t end = i + (TABLE_SIZE - i) / 4 * 4;
+    for (int32_t j = i; j < end; j += 4) {
+        _mm256_storeu_pd(work + j, fastPowerQuad(LOG2_INPUT_OVER_256, j, y));
+    }
+    for (; i < end; i += 4) {
+        const __m256d fast = _mm256_loadu_pd(work + i);
         const __m256d spread = _mm256_mul_pd(fast, margin);
         const __m128 low = _mm256_cvtpd_ps(_mm256_sub_pd(fast, spread));
         const __m128 high = _mm256_cvtpd_ps(_mm256_add_pd(fast, spread));
@@ -100,8 +106,13 @@ int32_t fastSegmentPairs(double* work, int32_t i, double exponent32, const Segme
     const __m128d offset = _mm_set1_pd(segment.powerOffset);
     const __m128d peak = _mm_set1_pd(segment.peakValue);
     const __m128d half = _mm_set1_pd(0.5);
-    for (; i + 1 < TABLE_SIZE; i += 2) {
-        const __m128d fast = fastPowerPair(LOG2_INPUT_OVER_256, i, y);
+    // The powers first, as in fastSegmentQuads.
+    const int32_t end = i + (TABLE_SIZE - i) / 2 * 2;
+    for (int32_t j = i; j < end; j += 2) {
+        _mm_storeu_pd(work + j, fastPowerPair(LOG2_INPUT_OVER_256, j, y));
+    }
+    for (; i < end; i += 2) {
+        const __m128d fast = _mm_loadu_pd(work + i);
         const __m128d spread = _mm_mul_pd(fast, margin);
         const __m128 low = _mm_cvtpd_ps(_mm_sub_pd(fast, spread));
         const __m128 high = _mm_cvtpd_ps(_mm_add_pd(fast, spread));
