@@ -55,6 +55,31 @@ inline __m128i maxInt32(__m128i a, __m128i b) {
     return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
 }
 
+// curve[j] = roundHalfUp(values[j]) for j from first to 255, two at a time, by the rule of
+// roundHalfUpTable (fast_pow_avx2.h) in integers: SSE2 has no rounding of doubles.
+inline void roundHalfUpPairs(const double* values, int32_t* curve, int first) {
+    const __m128d half = _mm_set1_pd(0.5);
+    int j = first;
+    for (; j + 1 < 256; j += 2) {
+        const __m128d v = _mm_loadu_pd(values + j);
+        if (withinInt32(v) != 3) {
+            curve[j] = roundHalfUp(values[j]);
+            curve[j + 1] = roundHalfUp(values[j + 1]);
+            continue;
+        }
+        const __m128i truncated = _mm_cvttpd_epi32(v);
+        const __m128d keep = _mm_cmpgt_pd(_mm_add_pd(_mm_cvtepi32_pd(truncated), half), v);
+        // -1 where t is kept, else 0, in the two low lanes; t + 1 wraps below t only at
+        // INT32_MAX, where max keeps t.
+        const __m128i kept = _mm_shuffle_epi32(_mm_castpd_si128(keep), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128i raised = _mm_add_epi32(truncated, _mm_add_epi32(kept, _mm_set1_epi32(1)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(curve + j), maxInt32(raised, truncated));
+    }
+    for (; j < 256; ++j) {
+        curve[j] = roundHalfUp(values[j]);
+    }
+}
+
 }  // namespace tevorlin
 
 #endif

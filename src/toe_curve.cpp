@@ -197,12 +197,18 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, 
         work[i] = segment.at(plainSegmentPower(i, exponent32));
     }
 
-#if TEVORLIN_FAST_PATH && defined(TEVORLIN_HAVE_AVX2)
-    if (path == PowPath::Fast && avx2Available()) {
+#if TEVORLIN_FAST_PATH && defined(TEVORLIN_HAVE_SSE2)
+    if (path == PowPath::Fast || path == PowPath::FastSse2) {
         for (int32_t j = 0; j < toeLength; ++j) {
             curve[j] = j;  // what rounding the toe's whole values gives
         }
-        roundHalfUpTable(work, curve, toeLength);
+#  ifdef TEVORLIN_HAVE_AVX2
+        if (path == PowPath::Fast && avx2Available()) {
+            roundHalfUpTable(work, curve, toeLength);
+            return;
+        }
+#  endif
+        roundHalfUpPairs(work, curve, toeLength);
         return;
     }
 #endif

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "fast_pow_avx2.h"
+#include "fast_pow_sse2.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {
@@ -55,23 +56,42 @@ TEST(Rounding, TruncatesAndRoundsHalfUpWithSaturation) {
     }
 }
 
-#ifdef TEVORLIN_HAVE_AVX2
-// The four-at-a-time rounding of a whole table, every case in every lane, from two starts.
-TEST(Rounding, TableRoundingInAvx2MatchesRoundHalfUp) {
-    if (!avx2Available()) {
-        GTEST_SKIP() << "no AVX2 here";
-    }
+// A table of every case, in every lane of a pair or a quad.
+struct CaseTable {
     double values[TABLE_SIZE];
-    for (int j = 0; j < TABLE_SIZE; ++j) {
-        values[j] = CASES[static_cast<size_t>(j) % std::size(CASES)].value;
+    CaseTable() {
+        for (int j = 0; j < TABLE_SIZE; ++j) {
+            values[j] = CASES[static_cast<size_t>(j) % std::size(CASES)].value;
+        }
     }
+};
+
+// A whole table rounded in vector registers from `first`, against roundHalfUp.
+template <typename RoundTable>
+void expectTableRoundingMatches(RoundTable roundTable) {
+    const CaseTable table;
+    const double* values = table.values;
     for (const int first : {0, 3}) {
         int32_t curve[TABLE_SIZE] = {};
-        roundHalfUpTable(values, curve, first);
+        roundTable(values, curve, first);
         for (int j = first; j < TABLE_SIZE; ++j) {
             ASSERT_EQ(curve[j], roundHalfUp(values[j])) << "value " << values[j] << ", entry " << j;
         }
     }
+}
+
+#ifdef TEVORLIN_HAVE_SSE2
+TEST(Rounding, TableRoundingInSse2MatchesRoundHalfUp) {
+    expectTableRoundingMatches(roundHalfUpPairs);
+}
+#endif
+
+#ifdef TEVORLIN_HAVE_AVX2
+TEST(Rounding, TableRoundingInAvx2MatchesRoundHalfUp) {
+    if (!avx2Available()) {
+        GTEST_SKIP() << "no AVX2 here";
+    }
+    expectTableRoundingMatches(roundHalfUpTable);
 }
 #endif
 
