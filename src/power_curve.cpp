@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The power curve, used up to gamma 1.9: a plain power curve held above two straight floors.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -43,12 +44,16 @@ int32_t fastPowerCurveEntry(int32_t i, double fast, double gamma, double peakVal
         [&] { return std::pow(powerCurveBase(i), gamma); });
 }
 
+// Entries whose powers the vector loops compute ahead of their decisions: 512 bytes of stack.
+constexpr int32_t POWER_BLOCK = 64;
+
 #  ifdef TEVORLIN_HAVE_SSE2
 // Entries 1 to 255 two at a time. With h inside the int32 range, the entry is
 // max(trunc(h), i, 2i - 36); where trunc(h) is the same at both ends of the margin in both
-// lanes, that is the pair's entries. Other pairs go to the scalar decision. The powers are
-// computed first, into `powers`, in a loop without branches whose pairs the processor overlaps.
-void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue, double* powers) {
+// lanes, that is the pair's entries. Other pairs go to the scalar decision. The powers of a
+// block of entries are computed first, in a loop without branches whose pairs the processor
+// overlaps.
+void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
     const __m128d y = _mm_set1_pd(gamma);
     const __m128d margin = _mm_set1_pd(FAST_POW_MARGIN);
     const __m128d peak = _mm_set1_pd(peakValue);
@@ -57,29 +62,34 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue, double*
     const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
     __m128i inputs = _mm_setr_epi32(1, 2, 0, 0);
     __m128i slopeFloors = _mm_setr_epi32(2 - 36, 4 - 36, 0, 0);
-    for (int32_t j = 1; j + 1 < TABLE_SIZE; j += 2) {
-        _mm_storeu_pd(powers + j, fastPowerPair(LOG2_INPUT_OVER_255, j, y));
-    }
     int32_t i = 1;
-    for (; i + 1 < TABLE_SIZE; i += 2) {
-        const __m128d fast = _mm_loadu_pd(powers + i);
-        const __m128d spread = _mm_mul_pd(fast, margin);
-        const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(fast, spread), peak), half);
-        const __m128d high = _mm_add_pd(_mm_mul_pd(_mm_add_pd(fast, spread), peak), half);
-        const __m128i truncated = _mm_cvttpd_epi32(low);
-        const __m128i same = _mm_cmpeq_epi32(truncated, _mm_cvttpd_epi32(high));
-        if ((heightsInRange || (withinInt32(low) & withinInt32(high)) == 3) &&
-            (_mm_movemask_epi8(same) & 0xFF) == 0xFF) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(curve + i),
-                             maxInt32(maxInt32(truncated, inputs), slopeFloors));
-        } else {
-            double pair[2];
-            _mm_storeu_pd(pair, fast);
-            curve[i] = fastPowerCurveEntry(i, pair[0], gamma, peakValue);
-            curve[i + 1] = fastPowerCurveEntry(i + 1, pair[1], gamma, peakValue);
+    while (i + 1 < TABLE_SIZE) {
+        const int32_t start = i;
+        const int32_t end = start + std::min(POWER_BLOCK, (TABLE_SIZE - start) / 2 * 2);
+        double powers[POWER_BLOCK];
+        for (int32_t j = start; j < end; j += 2) {
+            _mm_storeu_pd(powers + (j - start), fastPowerPair(LOG2_INPUT_OVER_255, j, y));
         }
-        inputs = _mm_add_epi32(inputs, _mm_set1_epi32(2));
-        slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(4));
+        for (; i < end; i += 2) {
+            const __m128d fast = _mm_loadu_pd(powers + (i - start));
+            const __m128d spread = _mm_mul_pd(fast, margin);
+            const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(fast, spread), peak), half);
+            const __m128d high = _mm_add_pd(_mm_mul_pd(_mm_add_pd(fast, spread), peak), half);
+            const __m128i truncated = _mm_cvttpd_epi32(low);
+            const __m128i same = _mm_cmpeq_epi32(truncated, _mm_cvttpd_epi32(high));
+            if ((heightsInRange || (withinInt32(low) & withinInt32(high)) == 3) &&
+                (_mm_movemask_epi8(same) & 0xFF) == 0xFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(curve + i),
+                                 maxInt32(maxInt32(truncated, inputs), slopeFloors));
+            } else {
+                double pair[2];
+                _mm_storeu_pd(pair, fast);
+                curve[i] = fastPowerCurveEntry(i, pair[0], gamma, peakValue);
+                curve[i + 1] = fastPowerCurveEntry(i + 1, pair[1], gamma, peakValue);
+            }
+            inputs = _mm_add_epi32(inputs, _mm_set1_epi32(2));
+            slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(4));
+        }
     }
     for (; i < TABLE_SIZE; ++i) {
         curve[i] =
@@ -90,8 +100,7 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue, double*
 
 #  ifdef TEVORLIN_HAVE_AVX2
 // Entries 1 to 255 four at a time, by the rule of fastPowerCurvePairs.
-TEVORLIN_AVX2 void fastPowerCurveQuads(int32_t* curve, double gamma, double peakValue,
-                                       double* powers) {
+TEVORLIN_AVX2 void fastPowerCurveQuads(int32_t* curve, double gamma, double peakValue) {
     const __m256d y = _mm256_set1_pd(gamma);
     const __m256d margin = _mm256_set1_pd(FAST_POW_MARGIN);
     const __m256d peak = _mm256_set1_pd(peakValue);
@@ -99,30 +108,37 @@ TEVORLIN_AVX2 void fastPowerCurveQuads(int32_t* curve, double gamma, double peak
     const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
     __m128i inputs = _mm_setr_epi32(1, 2, 3, 4);
     __m128i slopeFloors = _mm_setr_epi32(2 - 36, 4 - 36, 6 - 36, 8 - 36);
-    for (int32_t j = 1; j + 3 < TABLE_SIZE; j += 4) {
-        _mm256_storeu_pd(powers + j, fastPowerQuad(LOG2_INPUT_OVER_255, j, y));
-    }
     int32_t i = 1;
-    for (; i + 3 < TABLE_SIZE; i += 4) {
-        const __m256d fast = _mm256_loadu_pd(powers + i);
-        const __m256d spread = _mm256_mul_pd(fast, margin);
-        const __m256d low = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(fast, spread), peak), half);
-        const __m256d high = _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(fast, spread), peak), half);
-        const __m128i truncated = _mm256_cvttpd_epi32(low);
-        const __m128i same = _mm_cmpeq_epi32(truncated, _mm256_cvttpd_epi32(high));
-        if ((heightsInRange || (withinInt32Quad(low) & withinInt32Quad(high)) == 15) &&
-            _mm_movemask_epi8(same) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(curve + i),
-                             _mm_max_epi32(_mm_max_epi32(truncated, inputs), slopeFloors));
-        } else {
-            double quad[4];
-            _mm256_storeu_pd(quad, fast);
-            for (int32_t k = 0; k < 4; ++k) {
-                curve[i + k] = fastPowerCurveEntry(i + k, quad[k], gamma, peakValue);
-            }
+    while (i + 3 < TABLE_SIZE) {
+        const int32_t start = i;
+        const int32_t end = start + std::min(POWER_BLOCK, (TABLE_SIZE - start) / 4 * 4);
+        double powers[POWER_BLOCK];
+        for (int32_t j = start; j < end; j += 4) {
+            _mm256_storeu_pd(powers + (j - start), fastPowerQuad(LOG2_INPUT_OVER_255, j, y));
         }
-        inputs = _mm_add_epi32(inputs, _mm_set1_epi32(4));
-        slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(8));
+        for (; i < end; i += 4) {
+            const __m256d fast = _mm256_loadu_pd(powers + (i - start));
+            const __m256d spread = _mm256_mul_pd(fast, margin);
+            const __m256d low =
+                _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(fast, spread), peak), half);
+            const __m256d high =
+                _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(fast, spread), peak), half);
+            const __m128i truncated = _mm256_cvttpd_epi32(low);
+            const __m128i same = _mm_cmpeq_epi32(truncated, _mm256_cvttpd_epi32(high));
+            if ((heightsInRange || (withinInt32Quad(low) & withinInt32Quad(high)) == 15) &&
+                _mm_movemask_epi8(same) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(curve + i),
+                                 _mm_max_epi32(_mm_max_epi32(truncated, inputs), slopeFloors));
+            } else {
+                double quad[4];
+                _mm256_storeu_pd(quad, fast);
+                for (int32_t k = 0; k < 4; ++k) {
+                    curve[i + k] = fastPowerCurveEntry(i + k, quad[k], gamma, peakValue);
+                }
+            }
+            inputs = _mm_add_epi32(inputs, _mm_set1_epi32(4));
+            slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(8));
+        }
     }
     for (; i < TABLE_SIZE; ++i) {
         curve[i] =
@@ -139,22 +155,21 @@ void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels
     // The analysed domain: exponents 0 to 1.9 (the entry point sends no others).
     if (path != PowPath::Plain && gamma >= 0.0 && gamma <= GAMMA_TOE_THRESHOLD) {
         curve[0] = powerCurveEntry(0, std::pow(0.0, gamma), levels.peakValue);
-        double powers[TABLE_SIZE];
 #  ifdef TEVORLIN_HAVE_AVX2
         if (path == PowPath::Fast && avx2Available()) {
-            fastPowerCurveQuads(curve, gamma, levels.peakValue, powers);
+            fastPowerCurveQuads(curve, gamma, levels.peakValue);
             return;
         }
 #  endif
 #  ifdef TEVORLIN_HAVE_SSE2
         if (path == PowPath::Fast || path == PowPath::FastSse2) {
-            fastPowerCurvePairs(curve, gamma, levels.peakValue, powers);
+            fastPowerCurvePairs(curve, gamma, levels.peakValue);
             return;
         }
 #  endif
-        fastPowers(LOG2_INPUT_OVER_255, gamma, 1, powers);
         for (int32_t i = 1; i < TABLE_SIZE; ++i) {
-            curve[i] = fastPowerCurveEntry(i, powers[i], gamma, levels.peakValue);
+            curve[i] = fastPowerCurveEntry(i, fastPowerAt(LOG2_INPUT_OVER_255, i, gamma), gamma,
+                                           levels.peakValue);
         }
         return;
     }
