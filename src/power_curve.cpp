@@ -44,10 +44,10 @@ int32_t fastPowerCurveEntry(int32_t i, double fast, double gamma, double peakVal
         [&] { return std::pow(powerCurveBase(i), gamma); });
 }
 
+#  ifdef TEVORLIN_HAVE_SSE2  // (wherever AVX2 is, too)
 // Entries whose powers the vector loops compute ahead of their decisions: 512 bytes of stack.
 constexpr int32_t POWER_BLOCK = 64;
 
-#  ifdef TEVORLIN_HAVE_SSE2
 // Entries 1 to 255 two at a time. With h inside the int32 range, the entry is
 // max(trunc(h), i, 2i - 36); where trunc(h) is the same at both ends of the margin in both
 // lanes, that is the pair's entries. Other pairs go to the scalar decision. The powers of a
