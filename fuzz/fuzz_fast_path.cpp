@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: any six arguments give the same table, and the same status, on the fast
-// path as on the plain computation. The input's layout is in fuzz_input.h.
+// path as on the plain computation; and the knee solver gives the same knee on both for any
+// finite height, not only those a call can derive. The input's layout is in fuzz_input.h.
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,5 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                    a.peakScale, a.mode, a.subMode, PowPath::Plain);
     fuzzing::require(fastStatus == plainStatus, "the same status on both paths");
     fuzzing::require(fast == plain, "the same table on both paths");
+
+    // The multiplier's and the peak scale's bits, read as a double, are the height.
+    const auto height = std::bit_cast<double>(
+        static_cast<uint64_t>(static_cast<uint32_t>(a.levelMultiplier) |
+                              static_cast<uint64_t>(static_cast<uint32_t>(a.peakScale)) << 32));
+    if (std::isfinite(height) && a.gamma > GAMMA_TOE_THRESHOLD && a.gamma <= GAMMA_MAX) {
+        fuzzing::require(solveKnee(height, a.gamma, 0.0, 256.0, PowPath::Fast) ==
+                             solveKnee(height, a.gamma, 0.0, 256.0, PowPath::Plain),
+                         "the same knee on both paths");
+    }
     return 0;
 }
