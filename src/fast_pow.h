@@ -74,13 +74,6 @@ inline double fastPowerAt(const SplitTable& log2Table, int i, double y) {
     return fastExp2(y * log2Table.hi[i], y * log2Table.lo[i]);
 }
 
-// pow(x_i, y) for i from first to 255, with log2(x_i) tabled.
-inline void fastPowers(const SplitTable& log2Table, double y, int first, double* powers) {
-    for (int i = first; i < 256; ++i) {
-        powers[i] = fastPowerAt(log2Table, i, y);
-    }
-}
-
 // decision(p) for the C library's p = pow(x, y), given the fast approximation fast of it and a
 // decision monotone in p: decided by the fast value where both ends of the margin agree,
 // otherwise by exact(), which computes pow(x, y) with the C library.

@@ -44,6 +44,15 @@ int32_t fastPowerCurveEntry(int32_t i, double fast, double gamma, double peakVal
         [&] { return std::pow(powerCurveBase(i), gamma); });
 }
 
+// Entries first to 255 by the fast path, one at a time: what other processors run, and what
+// the vector loops leave over.
+void fastPowerCurveEntries(int32_t* curve, int32_t first, double gamma, double peakValue) {
+    for (int32_t i = first; i < TABLE_SIZE; ++i) {
+        curve[i] =
+            fastPowerCurveEntry(i, fastPowerAt(LOG2_INPUT_OVER_255, i, gamma), gamma, peakValue);
+    }
+}
+
 #  ifdef TEVORLIN_HAVE_SSE2  // (wherever AVX2 is, too)
 // Entries whose powers the vector loops compute ahead of their decisions: 512 bytes of stack.
 constexpr int32_t POWER_BLOCK = 64;
@@ -91,10 +100,7 @@ void fastPowerCurvePairs(int32_t* curve, double gamma, double peakValue) {
             slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(4));
         }
     }
-    for (; i < TABLE_SIZE; ++i) {
-        curve[i] =
-            fastPowerCurveEntry(i, fastPowerAt(LOG2_INPUT_OVER_255, i, gamma), gamma, peakValue);
-    }
+    fastPowerCurveEntries(curve, i, gamma, peakValue);
 }
 #  endif
 
@@ -140,10 +146,7 @@ TEVORLIN_AVX2 void fastPowerCurveQuads(int32_t* curve, double gamma, double peak
             slopeFloors = _mm_add_epi32(slopeFloors, _mm_set1_epi32(8));
         }
     }
-    for (; i < TABLE_SIZE; ++i) {
-        curve[i] =
-            fastPowerCurveEntry(i, fastPowerAt(LOG2_INPUT_OVER_255, i, gamma), gamma, peakValue);
-    }
+    fastPowerCurveEntries(curve, i, gamma, peakValue);
 }
 #  endif
 
@@ -167,10 +170,7 @@ void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels
             return;
         }
 #  endif
-        for (int32_t i = 1; i < TABLE_SIZE; ++i) {
-            curve[i] = fastPowerCurveEntry(i, fastPowerAt(LOG2_INPUT_OVER_255, i, gamma), gamma,
-                                           levels.peakValue);
-        }
+        fastPowerCurveEntries(curve, 1, gamma, levels.peakValue);
         return;
     }
 #else

@@ -69,13 +69,11 @@ protected:
 
 TEST_F(FastPowBound, PowerCurveBasesAndExponents) {
     Errors errors;
-    double powers[TABLE_SIZE];
     constexpr int STEPS = 20000;  // exponents 0 to 1.9
     for (int k = 0; k <= STEPS; ++k) {
         const double y = 1.9 * k / STEPS;
-        fastPowers(LOG2_INPUT_OVER_255, y, 1, powers);
         for (int i = 1; i < TABLE_SIZE; ++i) {
-            errors.add(i / 255.0, y, powers[i]);
+            errors.add(i / 255.0, y, fastPowerAt(LOG2_INPUT_OVER_255, i, y));
         }
     }
     errors.expectWithinBounds("power curve");
@@ -83,12 +81,10 @@ TEST_F(FastPowBound, PowerCurveBasesAndExponents) {
 
 TEST_F(FastPowBound, ToeSegmentBasesAndSingleExponents) {
     Errors errors;
-    double powers[TABLE_SIZE];
     const auto check = [&](float y32) {
         const auto y = static_cast<double>(y32);
-        fastPowers(LOG2_INPUT_OVER_256, y, 1, powers);
         for (int i = 1; i < TABLE_SIZE; ++i) {
-            errors.add(i * 0.00390625, y, powers[i]);
+            errors.add(i * 0.00390625, y, fastPowerAt(LOG2_INPUT_OVER_256, i, y));
         }
     };
     if (exhaustive()) {
