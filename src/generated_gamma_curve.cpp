@@ -1,72 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The exported entry point and the output range it derives from its arguments.
+// The library's one export: the whole call, in the floating-point state its tables are
+// defined in, whatever state the caller left.
 #include <cstdint>
 
+#include "floating_point_guard.h"
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
 
-namespace tevorlin {
-
-int32_t selectBaseLevels(int32_t mode, int32_t subMode) {
-    switch (mode) {
-    case 0:
-    case 2:
-        return 128;
-    case 1:
-        return 256;
-    case 3:
-        switch (subMode) {
-        case 0:
-            return 64;
-        case 1:
-            return 128;
-        case 2:
-            return 256;
-        case 3:
-            return 512;
-        default:
-            return 0;
-        }
-    default:
-        return 0;
-    }
-}
-
-LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale, int32_t mode,
-                                      int32_t subMode) {
-    LevelParameters levels{};
-    levels.baseLevels = selectBaseLevels(mode, subMode);
-    // maxCode = levelMultiplier * baseLevels - 1, wrapping modulo 2^32 without signed overflow.
-    const uint32_t product =
-        static_cast<uint32_t>(levelMultiplier) * static_cast<uint32_t>(levels.baseLevels);
-    levels.maxCode = static_cast<int32_t>(product - 1U);
-    levels.peakFraction = static_cast<double>(peakScale) / 255.0;
-    levels.peakValue = levels.peakFraction * static_cast<double>(levels.maxCode);
-    return levels;
-}
-
-int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
-                           int32_t mode, int32_t subMode, PowPath path) {
-    // Written as "inside the range" so that NaN is rejected too.
-    const bool gammaAccepted = gamma >= GAMMA_MIN && gamma <= GAMMA_MAX;
-    if (curve == nullptr || !gammaAccepted) {
-        return TEVORLIN_REJECTED;
-    }
-    const LevelParameters levels = deriveLevelParameters(levelMultiplier, peakScale, mode, subMode);
-    if (gamma <= GAMMA_TOE_THRESHOLD) {
-        buildPowerCurve(curve, gamma, levels, path);
-    } else {
-        buildToeCurve(curve, gamma, levels, path);
-    }
-    return TEVORLIN_OK;
-}
-
-}  // namespace tevorlin
-
+// generateGammaCurve lives in another file, so that none of its floating-point operations (the
+// gamma's range test included) can be moved to before the guard sets the state.
 extern "C" TEVORLIN_API int32_t TEVORLIN_CALL GeneratedGammaCurve(int32_t* curve, double gamma,
                                                                   int32_t levelMultiplier,
                                                                   int32_t peakScale, int32_t mode,
                                                                   int32_t subMode) {
-    return tevorlin::generateGammaCurve(curve, gamma, levelMultiplier, peakScale, mode, subMode,
-                                        tevorlin::DEFAULT_POW_PATH);
+    const tevorlin::CallerFloatingPoint caller = tevorlin::enterTableArithmetic();
+    const int32_t status = tevorlin::generateGammaCurve(curve, gamma, levelMultiplier, peakScale,
+                                                        mode, subMode, tevorlin::DEFAULT_POW_PATH);
+    tevorlin::leaveTableArithmetic(caller);
+    return status;
 }

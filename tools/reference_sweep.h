@@ -10,6 +10,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "tevorlin.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -34,6 +36,15 @@ SweepRange referenceSweepRange(int index);
 /* The digest line of one range, "mode 3/2 multiplier 16 peakScale 255: 0123456789abcdef";
  * returns 0, or -1 when the library rejected one of the sweep's gammas. */
 int referenceSweepLine(int index, char line[REFERENCE_SWEEP_LINE_SIZE]);
+
+/* GeneratedGammaCurve's signature: a host that wraps each call passes its wrapper. */
+typedef int32_t(TEVORLIN_CALL* GammaCurveFunction)(int32_t* curve, double gamma,
+                                                   int32_t levelMultiplier, int32_t peakScale,
+                                                   int32_t mode, int32_t subMode);
+
+/* referenceSweepLine with every table made by generate. */
+int referenceSweepLineBy(int index, GammaCurveFunction generate,
+                         char line[REFERENCE_SWEEP_LINE_SIZE]);
 
 #ifdef __cplusplus
 }

@@ -19,13 +19,18 @@ static uint64_t digestTable(uint64_t digest, const int32_t* table) {
 }
 
 int referenceSweepLine(int index, char line[REFERENCE_SWEEP_LINE_SIZE]) {
+    return referenceSweepLineBy(index, GeneratedGammaCurve, line);
+}
+
+int referenceSweepLineBy(int index, GammaCurveFunction generate,
+                         char line[REFERENCE_SWEEP_LINE_SIZE]) {
     const SweepRange range = referenceSweepRange(index);
     uint64_t digest = 0xCBF29CE484222325U;
     int g;
     for (g = 0; g < REFERENCE_SWEEP_GAMMAS; ++g) {
         int32_t table[TEVORLIN_TABLE_SIZE];
-        if (GeneratedGammaCurve(table, referenceSweepGamma(g), range.levelMultiplier,
-                                range.peakScale, range.mode, range.subMode) != TEVORLIN_OK) {
+        if (generate(table, referenceSweepGamma(g), range.levelMultiplier, range.peakScale,
+                     range.mode, range.subMode) != TEVORLIN_OK) {
             return -1;
         }
         digest = digestTable(digest, table);
