@@ -10,8 +10,18 @@ function(tevorlin_windows_dll target)
     target_sources(${target} PRIVATE "${def_file}" "${PROJECT_BINARY_DIR}/src/tevorlin.rc")
     set_target_properties(${target} PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
     if(MINGW)
+        # An entry point of our own instead of the C runtime's DLL start-up, which would run
+        # its initialisation at every load; nothing the library calls needs it.
+        target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/dll_entry.c")
+        if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+            set(entry_symbol _tevorlinDllEntry@12)  # stdcall, decorated
+        else()
+            set(entry_symbol tevorlinDllEntry)
+        endif()
         target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
-                                              "LINKER:--no-undefined")
+                                              -nostartfiles "LINKER:--entry=${entry_symbol}"
+                                              "LINKER:--no-undefined"
+                                              "LINKER:--disable-runtime-pseudo-reloc")
     endif()
 
     find_program(TEVORLIN_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 DOC "llvm-dlltool, for tevorlin.lib")

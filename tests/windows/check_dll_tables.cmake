@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Reads the DLL's headers with the cross objdump: its format (FORMAT: pei-i386 or pei-x86-64),
-# exactly one export, GeneratedGammaCurve, undecorated; imports only from Windows' own DLLs,
-# and never the math functions the tables depend on.
+# exactly one export, GeneratedGammaCurve, undecorated; exactly the imports a call can reach,
+# never the math functions the tables depend on; no TLS callbacks, and an entry point that
+# only returns TRUE.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" RESULT_VARIABLE status OUTPUT_VARIABLE dump)
 if(NOT status EQUAL 0)
@@ -24,7 +25,9 @@ foreach(line IN LISTS lines)
     elseif(section STREQUAL "exports" AND line MATCHES "^\t\\[ *[0-9]+\\] ([^ \t]+)$")
         list(APPEND exports "${CMAKE_MATCH_1}")
     elseif(section STREQUAL "imports" AND line MATCHES "^\t[0-9a-f]+\t +[0-9]+ +([^ \t]+)$")
-        list(APPEND imported_functions "${CMAKE_MATCH_1}")
+        list(GET import_dlls -1 dll)
+        string(TOLOWER "${dll}" dll)
+        list(APPEND imported_functions "${dll}!${CMAKE_MATCH_1}")
     endif()
 endforeach()
 
@@ -35,23 +38,32 @@ endif()
 if(NOT exports STREQUAL "GeneratedGammaCurve")
     string(APPEND failures "exports are '${exports}', expected only GeneratedGammaCurve\n")
 endif()
-foreach(dll IN LISTS import_dlls)
-    string(TOLOWER "${dll}" dll_lower)
-    if(NOT dll_lower MATCHES "^(kernel32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+)\\.dll$")
-        string(APPEND failures "imports from ${dll}, which is not one of Windows' own DLLs\n")
-    endif()
-endforeach()
-if(NOT import_dlls)
-    string(APPEND failures "no import table found\n")
+# MinGW's pow reports domain and range errors through errno; __setusermatherr comes with it
+# from the same archive member, which a call never reaches.
+set(expected_imports "msvcrt.dll!__setusermatherr;msvcrt.dll!_errno")
+if(NOT imported_functions STREQUAL expected_imports)
+    string(APPEND failures "imports '${imported_functions}', expected exactly '${expected_imports}'\n")
 endif()
-foreach(function IN LISTS imported_functions)
-    if(function MATCHES "^_*(pow|ceil|trunc|floor|exp|log)[fl]?$")
-        string(APPEND failures "imports ${function}; it must be linked into the DLL\n")
-    endif()
-endforeach()
+if(NOT dump MATCHES "Entry 9 0+ 0+ Thread Storage Directory")
+    string(APPEND failures "has a TLS directory: something runs at load\n")
+endif()
+
+# The entry point disassembled: the library's own, returning TRUE and nothing else.
+string(REGEX MATCH "\nImageBase[ \t]+([0-9a-fA-F]+)" _ "${dump}")
+set(image_base "${CMAKE_MATCH_1}")
+string(REGEX MATCH "\nAddressOfEntryPoint[ \t]+([0-9a-fA-F]+)" _ "${dump}")
+set(entry_rva "${CMAKE_MATCH_1}")
+math(EXPR entry "0x${image_base} + 0x${entry_rva}" OUTPUT_FORMAT HEXADECIMAL)
+math(EXPR entry_end "${entry} + 8" OUTPUT_FORMAT HEXADECIMAL)
+execute_process(COMMAND "${OBJDUMP}" -d --no-show-raw-insn "--start-address=${entry}"
+                        "--stop-address=${entry_end}" "${DLL}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE entry_code)
+if(NOT status EQUAL 0 OR NOT entry_code MATCHES
+   "<_?tevorlinDllEntry(@12)?>:\n[^\n]*mov +[$]0x1,%eax\n[^\n]*ret")
+    string(APPEND failures "entry point is not the library's own 'return TRUE':\n${entry_code}\n")
+endif()
 
 if(failures)
     message(FATAL_ERROR "${DLL}:\n${failures}")
 endif()
-list(LENGTH imported_functions count)
-message(STATUS "exports: ${exports}; imports ${count} functions from ${import_dlls}")
+message(STATUS "exports: ${exports}; imports ${imported_functions}; entry point returns TRUE")
