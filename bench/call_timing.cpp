@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What a call costs on the fast path against the plain computation, for builds without Google
 // Benchmark: the Windows DLLs under Wine above all, where the plain computation runs MinGW's
-// pow. Both paths are this build's own internals, made by the same compiler; then calls per
-// second of GeneratedGammaCurve on 1 to 8 threads.
+// pow. Both paths are this build's own internals, made by the same compiler; beside them the
+// fast path through GeneratedGammaCurve, whose floating-point guard is the difference; then
+// calls per second of GeneratedGammaCurve on 1 to 8 threads.
 //   call_timing [MILLISECONDS per measurement, default 300]
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -27,8 +29,17 @@ struct Setting {
     const char* range;
 };
 
+// The export, by the fast path inside its floating-point guard.
+int32_t throughExport(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
+                      int32_t mode, int32_t subMode, PowPath) {
+    return GeneratedGammaCurve(curve, gamma, levelMultiplier, peakScale, mode, subMode);
+}
+
+using CallFunction = int32_t (*)(int32_t*, double, int32_t, int32_t, int32_t, int32_t, PowPath);
+
 // Nanoseconds a call, over about `milliseconds` of calls.
-double nanosecondsPerCall(const Setting& s, PowPath path, int milliseconds) {
+double nanosecondsPerCall(const Setting& s, PowPath path, int milliseconds,
+                          CallFunction call = tevorlin::generateGammaCurve) {
     std::array<int32_t, TEVORLIN_TABLE_SIZE> table{};
     long calls = 0;
     const auto start = Clock::now();
@@ -37,8 +48,7 @@ double nanosecondsPerCall(const Setting& s, PowPath path, int milliseconds) {
     int32_t sink = 0;
     while (now < end) {
         for (int k = 0; k < 64; ++k) {
-            tevorlin::generateGammaCurve(table.data(), s.gamma, s.levelMultiplier, 255, s.mode,
-                                         s.subMode, path);
+            call(table.data(), s.gamma, s.levelMultiplier, 255, s.mode, s.subMode, path);
             sink ^= table[200];
         }
         calls += 64;
@@ -49,6 +59,28 @@ double nanosecondsPerCall(const Setting& s, PowPath path, int milliseconds) {
     }
     return std::chrono::duration<double, std::nano>(now - start).count() /
            static_cast<double>(calls);
+}
+
+// Median nanoseconds a call of each of `calls`, over seven interleaved rounds of about a
+// seventh of `milliseconds` each: under Wine single measurements drift by 10% and more.
+template <size_t N>
+std::array<double, N> interleavedMedians(
+    const Setting& s, int milliseconds,
+    const std::array<std::pair<PowPath, CallFunction>, N>& calls) {
+    constexpr int ROUNDS = 7;
+    std::array<std::array<double, ROUNDS>, N> times{};
+    for (int round = 0; round < ROUNDS; ++round) {
+        for (size_t c = 0; c < N; ++c) {
+            times[c][static_cast<size_t>(round)] = nanosecondsPerCall(
+                s, calls[c].first, std::max(1, milliseconds / ROUNDS), calls[c].second);
+        }
+    }
+    std::array<double, N> medians{};
+    for (size_t c = 0; c < N; ++c) {
+        std::sort(times[c].begin(), times[c].end());
+        medians[c] = times[c][ROUNDS / 2];
+    }
+    return medians;
 }
 
 // Calls per second of GeneratedGammaCurve, with `threads` threads calling at once.
@@ -92,13 +124,17 @@ int main(int argc, char** argv) {
         {2.2, 16, 1, 0, "4095"},    {2.2, 256, 3, 3, "131071"},  {3.0, 16, 1, 0, "4095"},
         {3.0, 256, 3, 3, "131071"}, {5.0, 16, 1, 0, "4095"},     {5.0, 256, 3, 3, "131071"},
     };
-    std::printf("%-6s %-7s %-12s %12s %12s %8s\n", "gamma", "range", "shape", "plain (ns)",
-                "fast (ns)", "ratio");
+    std::printf("%-6s %-7s %-12s %12s %12s %8s %12s %8s\n", "gamma", "range", "shape", "plain (ns)",
+                "fast (ns)", "ratio", "export (ns)", "guard");
     for (const Setting& s : settings) {
-        const double plain = nanosecondsPerCall(s, PowPath::Plain, milliseconds);
-        const double fast = nanosecondsPerCall(s, PowPath::Fast, milliseconds);
-        std::printf("%-6.2f %-7s %-12s %12.1f %12.1f %8.3f\n", s.gamma, s.range,
-                    s.gamma <= 1.9 ? "power curve" : "toe curve", plain, fast, fast / plain);
+        const auto [plain, fast, exported] =
+            interleavedMedians<3>(s, milliseconds,
+                                  {{{PowPath::Plain, tevorlin::generateGammaCurve},
+                                    {PowPath::Fast, tevorlin::generateGammaCurve},
+                                    {PowPath::Fast, throughExport}}});
+        std::printf("%-6.2f %-7s %-12s %12.1f %12.1f %8.3f %12.1f %+7.1f%%\n", s.gamma, s.range,
+                    s.gamma <= 1.9 ? "power curve" : "toe curve", plain, fast, fast / plain,
+                    exported, 100.0 * (exported / fast - 1.0));
     }
     for (int threads : {1, 2, 4, 8}) {
         std::printf("%d thread%s: %.0f calls per second (gamma 2.2)\n", threads,

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What a call costs on the fast path against the plain computation (the C library's pow for
-// every value), on the same calls in one run, per curve shape and range; and calls per second
-// with several threads calling at once. A closing table gives the ratio of the two.
+// every value), on the same calls in one run, per curve shape and range; the same calls through
+// the export, whose floating-point guard is the difference; and calls per second with several
+// threads calling at once. A closing table gives the ratios.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -49,6 +50,22 @@ void BM_Call(benchmark::State& state) {
 BENCHMARK(BM_Call<PowPath::Plain>)->Name("BM_Plain")->Apply(callArguments);
 BENCHMARK(BM_Call<PowPath::Fast>)->Name("BM_Fast")->Apply(callArguments);
 
+// BM_Fast's calls through GeneratedGammaCurve: the same work inside the floating-point guard.
+void BM_Export(benchmark::State& state) {
+    Table table{};
+    const double gamma = static_cast<double>(state.range(0)) / 100.0;
+    const bool wide = state.range(1) == 131071;
+    const int32_t multiplier = wide ? 256 : 16;
+    const int32_t mode = wide ? 3 : 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            GeneratedGammaCurve(table.data(), gamma, multiplier, 255, mode, 3));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Export)->Apply(callArguments);
+
 // Calls per second through the export, gamma 2.2, from 1 to 8 threads.
 void BM_CallThreads(benchmark::State& state) {
     Table table{};
@@ -71,11 +88,14 @@ public:
             }
             const std::string name = run.benchmark_name();
             const double nanoseconds = run.GetAdjustedCPUTime();
-            for (const char* prefix : {"BM_Plain/", "BM_Fast/"}) {
+            const std::pair<const char*, double Times::*> columns[] = {
+                {"BM_Plain/", &Times::plain},
+                {"BM_Fast/", &Times::fast},
+                {"BM_Export/", &Times::exported}};
+            for (const auto& [prefix, column] : columns) {
                 const std::string p = prefix;
                 if (name.rfind(p, 0) == 0) {
-                    auto& entry = times_[name.substr(p.size())];
-                    (p == "BM_Plain/" ? entry.first : entry.second) = nanoseconds;
+                    times_[name.substr(p.size())].*column = nanoseconds;
                 }
             }
         }
@@ -83,17 +103,22 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-30s %12s %12s %8s\n", "setting", "plain (ns)", "fast (ns)", "ratio");
+        std::printf("\n%-30s %12s %12s %8s %12s %8s\n", "setting", "plain (ns)", "fast (ns)",
+                    "ratio", "export (ns)", "guard");
         for (const auto& [setting, times] : times_) {
-            if (times.first > 0 && times.second > 0) {
-                std::printf("%-30s %12.1f %12.1f %8.3f\n", setting.c_str(), times.first,
-                            times.second, times.second / times.first);
+            if (times.plain > 0 && times.fast > 0 && times.exported > 0) {
+                std::printf("%-30s %12.1f %12.1f %8.3f %12.1f %+7.1f%%\n", setting.c_str(),
+                            times.plain, times.fast, times.fast / times.plain, times.exported,
+                            100.0 * (times.exported / times.fast - 1.0));
             }
         }
     }
 
 private:
-    std::map<std::string, std::pair<double, double>> times_;  // setting -> (plain, fast)
+    struct Times {
+        double plain = 0, fast = 0, exported = 0;  // ns a call
+    };
+    std::map<std::string, Times> times_;
 };
 
 }  // namespace

@@ -4,10 +4,10 @@
 // that no flag the call raised stays set and none that was set is cleared.
 //
 // The tables' state: IEEE double rounded to nearest, subnormals neither flushed to zero nor
-// read as zero, every exception masked; on x86 the x87 unit (which MinGW's pow uses) at 64-bit
-// precision, rounding to nearest. Host processes leave other states behind: Direct3D 9 sets the
-// x87 unit to 24-bit precision, MSVC programs run it at 53, audio and game engines flush
-// subnormals, debug builds unmask traps.
+// read as zero, every exception masked; wherever a call uses the x87 unit (MinGW's pow does),
+// that unit at 64-bit precision, rounding to nearest. Host processes leave other states behind:
+// Direct3D 9 sets the x87 unit to 24-bit precision, MSVC programs run it at 53, audio and game
+// engines flush subnormals, debug builds unmask traps.
 //
 // On x86 the registers are read and written directly (a few nanoseconds): MinGW's <cfenv>
 // executes CPUID on every call, and its FE_DFL_ENV leaves MXCSR alone. The environment is the
@@ -47,62 +47,69 @@ struct CallerFloatingPoint {
 
 #  if defined(TEVORLIN_GUARD_X86_ASM)
 
+// Whether a call uses the x87 unit: the C library's pow does on 32-bit x86 and in MinGW on
+// both widths. Elsewhere on x86-64 nothing in a call reads or changes it, so it is left alone:
+// setting it would cost more than the rest of the guard.
+#    if defined(__i386__) || defined(_WIN32)
+inline constexpr bool X87_IN_USE = true;
+#    else
+inline constexpr bool X87_IN_USE = false;
+#    endif
+
 // Saves the caller's environment and sets the tables' own.
 inline CallerFloatingPoint enterTableArithmetic() {
     CallerFloatingPoint caller{};
     __asm__ __volatile__("stmxcsr %0" : "=m"(caller.mxcsr));
-    __asm__ __volatile__("fnstcw %0" : "=m"(caller.x87Control));
-    __asm__ __volatile__("fnstsw %0" : "=am"(caller.x87Status));
     const uint32_t mxcsr = TABLE_MXCSR;
-    const uint16_t x87Control = TABLE_X87_CONTROL;
     __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr) : "memory");
-    __asm__ __volatile__("fldcw %0" : : "m"(x87Control) : "memory");
+    if constexpr (X87_IN_USE) {
+        __asm__ __volatile__("fnstcw %0" : "=m"(caller.x87Control));
+        __asm__ __volatile__("fnstsw %0" : "=am"(caller.x87Status));
+        const uint16_t x87Control = TABLE_X87_CONTROL;
+        __asm__ __volatile__("fldcw %0" : : "m"(x87Control) : "memory");
+    }
     return caller;
 }
 
 // Gives the caller's environment back exactly.
 inline void leaveTableArithmetic(const CallerFloatingPoint& caller) {
-    uint16_t x87Status = 0;
-    __asm__ __volatile__("fnstsw %0" : "=am"(x87Status) : : "memory");
-    if (((x87Status ^ caller.x87Status) & X87_FLAG_BITS) != 0) {
-        if ((caller.x87Status & X87_FLAG_BITS) == 0) {
-            __asm__ __volatile__("fnclex" : : : "memory");
-        } else {
-            // The status word can only be written through the whole environment (28 bytes:
-            // control, status and tag word first, each in a 32-bit slot).
-            uint32_t environment[7];
-            __asm__ __volatile__("fnstenv %0" : "=m"(environment));
-            environment[1] = (environment[1] & ~uint32_t{X87_FLAG_BITS}) |
-                             (caller.x87Status & X87_FLAG_BITS);
-            __asm__ __volatile__("fldenv %0" : : "m"(environment) : "memory");
+    if constexpr (X87_IN_USE) {
+        uint16_t x87Status = 0;
+        __asm__ __volatile__("fnstsw %0" : "=am"(x87Status) : : "memory");
+        if (((x87Status ^ caller.x87Status) & X87_FLAG_BITS) != 0) {
+            if ((caller.x87Status & X87_FLAG_BITS) == 0) {
+                __asm__ __volatile__("fnclex" : : : "memory");
+            } else {
+                // The status word can only be written through the whole environment (28 bytes:
+                // control, status and tag word first, each in a 32-bit slot).
+                uint32_t environment[7];
+                __asm__ __volatile__("fnstenv %0" : "=m"(environment));
+                environment[1] = (environment[1] & ~uint32_t{X87_FLAG_BITS}) |
+                                 (caller.x87Status & X87_FLAG_BITS);
+                __asm__ __volatile__("fldenv %0" : : "m"(environment) : "memory");
+            }
         }
+        __asm__ __volatile__("fldcw %0" : : "m"(caller.x87Control) : "memory");
     }
-    __asm__ __volatile__("fldcw %0" : : "m"(caller.x87Control) : "memory");
     __asm__ __volatile__("ldmxcsr %0" : : "m"(caller.mxcsr) : "memory");
 }
 
-#  else  // MSVC
+#  else  // MSVC: its intrinsics for MXCSR; the x87 unit, used only by 32-bit code, by __asm
 
-inline uint16_t x87StatusWord() {
-#    if defined(_M_IX86)
-    uint16_t status;
-    __asm fnstsw status
-    return status;
-#    else
-    return 0;  // 64-bit MSVC code never uses the x87 unit
-#    endif
-}
-
+// clang-format off
 inline CallerFloatingPoint enterTableArithmetic() {
     CallerFloatingPoint caller{};
     caller.mxcsr = _mm_getcsr();
 #    if defined(_M_IX86)
-    uint16_t control;
-    __asm fnstcw control
-    caller.x87Control = control;
-    caller.x87Status = x87StatusWord();
+    uint16_t control, status;
     const uint16_t tableControl = TABLE_X87_CONTROL;
-    __asm fldcw tableControl
+    __asm {
+        fnstcw control
+        fnstsw status
+        fldcw tableControl
+    }
+    caller.x87Control = control;
+    caller.x87Status = status;
 #    endif
     _mm_setcsr(TABLE_MXCSR);
     return caller;
@@ -110,22 +117,25 @@ inline CallerFloatingPoint enterTableArithmetic() {
 
 inline void leaveTableArithmetic(const CallerFloatingPoint& caller) {
 #    if defined(_M_IX86)
-    if (((x87StatusWord() ^ caller.x87Status) & X87_FLAG_BITS) != 0) {
+    uint16_t status;
+    __asm { fnstsw status }
+    if (((status ^ caller.x87Status) & X87_FLAG_BITS) != 0) {
         if ((caller.x87Status & X87_FLAG_BITS) == 0) {
-            __asm fnclex
+            __asm { fnclex }
         } else {
             uint32_t environment[7];
-            __asm fnstenv environment
+            __asm { fnstenv environment }
             environment[1] = (environment[1] & ~uint32_t{X87_FLAG_BITS}) |
                              (caller.x87Status & X87_FLAG_BITS);
-            __asm fldenv environment
+            __asm { fldenv environment }
         }
     }
     const uint16_t control = caller.x87Control;
-    __asm fldcw control
+    __asm { fldcw control }
 #    endif
     _mm_setcsr(caller.mxcsr);
 }
+// clang-format on
 
 #  endif
 

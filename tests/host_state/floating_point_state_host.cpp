@@ -165,9 +165,9 @@ bool sweepHolds(const HostState& state, bool flagsSet) {
     }
     const char* flags = flagsSet ? "every flag set" : "flags clear";
     if (differing != 0 || callsNotRestored != 0) {
-        std::fprintf(stderr, "FAILED: %s, %s: %d of %d ranges differ; %ld calls changed the state\n",
-                     state.name.c_str(), flags, differing, REFERENCE_SWEEP_RANGES,
-                     callsNotRestored);
+        std::fprintf(
+            stderr, "FAILED: %s, %s: %d of %d ranges differ; %ld calls changed the state\n",
+            state.name.c_str(), flags, differing, REFERENCE_SWEEP_RANGES, callsNotRestored);
         if (callsNotRestored != 0) {
             printRegisters("before the first", firstBefore);
             printRegisters("after it", firstAfter);
@@ -193,8 +193,17 @@ bool everySweepHolds(const std::vector<HostState>& states, bool alsoWithFlagsSet
 // Edge arguments with every exception unmasked give what they give in the default state.
 bool edgesHold() {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    const double gammas[] = {std::numeric_limits<double>::quiet_NaN(), inf, -inf, -0.0, 0.0,
-                             1e-300, 0.5, 1.9, std::nextafter(1.9, 5.0), 2.2, 5.0};
+    const double gammas[] = {std::numeric_limits<double>::quiet_NaN(),
+                             inf,
+                             -inf,
+                             -0.0,
+                             0.0,
+                             1e-300,
+                             0.5,
+                             1.9,
+                             std::nextafter(1.9, 5.0),
+                             2.2,
+                             5.0};
     const int32_t multipliers[] = {INT32_MIN, -1, 0, 16, 1 << 24, INT32_MAX};
     const int32_t peakScales[] = {INT32_MIN, -1, 0, 255, INT32_MAX};
     const int32_t modes[][2] = {{1, 0}, {3, 3}, {-1, 9}, {7, 0}};
@@ -211,8 +220,8 @@ bool edgesHold() {
                     const int32_t expectedStatus = callInState(expected.data(), gamma, multiplier,
                                                                peakScale, mode[0], mode[1]);
                     stateUnderTest = unmasked.registers;
-                    const int32_t status = callInState(got.data(), gamma, multiplier, peakScale,
-                                                       mode[0], mode[1]);
+                    const int32_t status =
+                        callInState(got.data(), gamma, multiplier, peakScale, mode[0], mode[1]);
                     ++calls;
                     if (status != expectedStatus || got != expected) {
                         if (differing++ == 0) {
@@ -229,8 +238,9 @@ bool edgesHold() {
         }
     }
     if (differing != 0 || callsNotRestored != 0) {
-        std::fprintf(stderr, "FAILED: edge arguments, %s: %d of %d differ; %ld calls changed the "
-                             "state\n",
+        std::fprintf(stderr,
+                     "FAILED: edge arguments, %s: %d of %d differ; %ld calls changed the "
+                     "state\n",
                      unmasked.name.c_str(), differing, calls, callsNotRestored);
         return false;
     }
