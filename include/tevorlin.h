@@ -4,7 +4,9 @@
  *
  * One function, usable from C99 and C++. It keeps no state, allocates nothing,
  * starts no threads and is re-entrant: any number of threads may call it at
- * once on distinct tables.
+ * once on distinct tables. It computes in the floating-point state its tables
+ * are defined in, whatever state the caller left, and gives the caller's state
+ * (control words and exception flags) back exactly.
  */
 #ifndef TEVORLIN_H
 #define TEVORLIN_H
