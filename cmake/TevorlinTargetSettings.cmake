@@ -29,8 +29,14 @@ function(tevorlin_target_defaults target)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion
                                                  -Wsign-conversion -Wshadow)
+        # The same bytes from any folder: no source or build path in a binary.
+        target_compile_options(${target} PRIVATE "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
+                                                 "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
     elseif(MSVC)
         target_compile_options(${target} PRIVATE /W4)
+    endif()
+    if(MINGW)  # and at any time: no link time in the PE headers and export table
+        target_link_options(${target} PRIVATE "LINKER:--no-insert-timestamp")
     endif()
     if(TEVORLIN_SANITIZE)
         # Every report is fatal, so a test that trips one fails.

@@ -2,10 +2,15 @@
 # SPDX-License-Identifier: MIT
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
 # tarball of the Linux install tree, the three Debian packages, and SHA256SUMS over them.
-# The names and the version come from the project (CMakeLists.txt), through CPack.
+# The names and the version come from the project (CMakeLists.txt), through CPack. The same
+# commit gives the same bytes in any folder at any time: every time stamp is the commit's.
 #   scripts/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
+umask 022
 
 if [ -n "$(git status --porcelain 2>/dev/null)" ]; then
     echo "release: the work tree has changes; a release is built from a clean tree" >&2
