@@ -4,7 +4,9 @@
 //   GammaTable.exe [GAMMA [MULTIPLIER [PEAK_SCALE [MODE [SUB_MODE]]]]]
 //
 // The settings default to the typical call (2.2 16 255 1 0). The runtime finds tevorlin.dll
-// beside the program on Windows, libtevorlin.so through LD_LIBRARY_PATH on Linux.
+// beside the program on Windows. On Linux it looks for libtevorlin.so, which only the
+// development package installs, then for libtevorlin.so.0, which the library's own package
+// installs (both on the system's paths or through LD_LIBRARY_PATH).
 using System;
 using System.Globalization;
 using System.Runtime.InteropServices;
@@ -14,9 +16,26 @@ public static class GammaTable
 {
     const int TableSize = 256;
 
-    [DllImport("tevorlin", CallingConvention = CallingConvention.Cdecl)]
-    static extern int GeneratedGammaCurve([Out] int[] curve, double gamma, int levelMultiplier,
-                                          int peakScale, int mode, int subMode);
+    [DllImport("tevorlin", EntryPoint = "GeneratedGammaCurve", CallingConvention = CallingConvention.Cdecl)]
+    static extern int GeneratedGammaCurveUnversioned([Out] int[] curve, double gamma, int levelMultiplier,
+                                                     int peakScale, int mode, int subMode);
+
+    [DllImport("libtevorlin.so.0", EntryPoint = "GeneratedGammaCurve", CallingConvention = CallingConvention.Cdecl)]
+    static extern int GeneratedGammaCurveVersioned([Out] int[] curve, double gamma, int levelMultiplier,
+                                                   int peakScale, int mode, int subMode);
+
+    static int GeneratedGammaCurve(int[] curve, double gamma, int levelMultiplier, int peakScale,
+                                   int mode, int subMode)
+    {
+        try
+        {
+            return GeneratedGammaCurveUnversioned(curve, gamma, levelMultiplier, peakScale, mode, subMode);
+        }
+        catch (DllNotFoundException)
+        {
+            return GeneratedGammaCurveVersioned(curve, gamma, levelMultiplier, peakScale, mode, subMode);
+        }
+    }
 
     public static int Main(string[] args)
     {

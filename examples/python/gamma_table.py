@@ -41,6 +41,22 @@ def gamma_table(generate, gamma, multiplier, peak_scale, mode, sub_mode):
     return list(table)
 
 
+INT32_MIN, INT32_MAX = -(2**31), 2**31 - 1
+SETTING_NAMES = ("MULTIPLIER", "PEAK_SCALE", "MODE", "SUB_MODE")
+
+
+def int32_setting(name, text):
+    """The setting as an int32; ValueError, as the tool words it, for any other text."""
+    try:
+        value = int(text)
+    except ValueError:
+        value = None
+    if value is None or not INT32_MIN <= value <= INT32_MAX:
+        raise ValueError(f"invalid value for {name}: '{text}' (expected a whole number from "
+                         f"{INT32_MIN} to {INT32_MAX})")
+    return value
+
+
 def main(argv):
     if len(argv) > 5:
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
@@ -49,7 +65,9 @@ def main(argv):
     values = argv + defaults[len(argv):]
     try:
         gamma = float(values[0])
-        multiplier, peak_scale, mode, sub_mode = (int(v) for v in values[1:])
+        # ctypes would wrap a larger integer modulo 2^32 without a word.
+        multiplier, peak_scale, mode, sub_mode = (
+            int32_setting(name, text) for name, text in zip(SETTING_NAMES, values[1:]))
         table = gamma_table(load_library(), gamma, multiplier, peak_scale, mode, sub_mode)
     except (ValueError, OSError) as error:
         print(f"gamma_table.py: {error}", file=sys.stderr)

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Runs a host example with several settings and checks it prints exactly what tevorlin-curve
-# prints for them, and that it refuses a rejected gamma.
+# prints for them, and that it refuses a rejected gamma and a setting beyond int32.
 #   HOST   the command that runs the example, its words separated by "|"
 #   TOOL   tevorlin-curve
 cmake_minimum_required(VERSION 3.25)
@@ -29,6 +29,15 @@ execute_process(COMMAND ${host} 6 RESULT_VARIABLE status OUTPUT_VARIABLE out ERR
 if(status EQUAL 0 OR NOT out STREQUAL "" OR NOT err MATCHES "rejected")
     string(APPEND failures "gamma 6: status ${status}, stderr '${err}'\n")
 endif()
+# A setting beyond int32 is refused as the tool refuses it, not wrapped modulo 2^32.
+foreach(settings IN ITEMS "2.2 4294967296" "2.2 16 -2147483649" "2.2 16 255 1 x")
+    separate_arguments(values UNIX_COMMAND "${settings}")
+    execute_process(COMMAND ${host} ${values} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(STRIP "${err}" err)
+    if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR err STREQUAL "" OR err MATCHES "\n")
+        string(APPEND failures "settings '${settings}': status ${status}, stdout '${out}', stderr '${err}' (expected exit 2 and one line)\n")
+    endif()
+endforeach()
 if(failures)
     message(FATAL_ERROR "${HOST}:\n${failures}")
 endif()
