@@ -35,10 +35,17 @@ install(FILES "${PROJECT_BINARY_DIR}/TevorlinConfig.cmake"
               "${PROJECT_BINARY_DIR}/TevorlinConfigVersion.cmake"
         DESTINATION "${TEVORLIN_CMAKE_DIR}" COMPONENT development)
 
-# tevorlin.pc finds its prefix from its own folder, so the install can move.
+# tevorlin.pc finds its prefix from its own folder, so the install can move; a system install
+# names it, so that pkg-config sees /usr/include and the multiarch folder as the system's own
+# and leaves them out of the flags.
 set(TEVORLIN_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
-file(RELATIVE_PATH TEVORLIN_PC_PREFIX "/prefix/${TEVORLIN_PKGCONFIG_DIR}" "/prefix")
-string(REGEX REPLACE "/$" "" TEVORLIN_PC_PREFIX "${TEVORLIN_PC_PREFIX}")
+if(TEVORLIN_DEBIAN_LAYOUT)
+    set(TEVORLIN_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+    file(RELATIVE_PATH relative_prefix "/prefix/${TEVORLIN_PKGCONFIG_DIR}" "/prefix")
+    string(REGEX REPLACE "/$" "" relative_prefix "${relative_prefix}")
+    set(TEVORLIN_PC_PREFIX "\${pcfiledir}/${relative_prefix}")
+endif()
 if(TEVORLIN_SHARED)
     set(TEVORLIN_PC_CFLAGS "")
 else()

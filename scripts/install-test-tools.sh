@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what the native tests use beyond a C++ toolchain, CMake and GoogleTest: mandoc for
-# the man pages, Mono for the C# host, pkg-config, dpkg-dev for the Debian packages, Python,
+# the man pages, Mono for the C# host, pkg-config, dpkg-dev and lintian for the Debian packages,
+# diffoscope to show where two release builds differ, Python,
 # and glibc's locale sources. Idempotent: installs only what is missing.
 set -euo pipefail
 source "$(dirname "$0")/apt-packages.sh"
@@ -15,6 +16,8 @@ need dpkg-shlibdeps dpkg-dev
 need python3 python3
 need localedef locales
 need readelf binutils
+need lintian lintian
+need diffoscope diffoscope-minimal
 [ -d /usr/share/i18n/locales ] || packages+=(locales)
 
 install_needed "what the tests use" || true

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
-# tarball of the Linux install tree, the three Debian packages, and SHA256SUMS over them.
-# The names and the version come from the project (CMakeLists.txt), through CPack. The same
+# tarball of the Linux install tree (both through CPack), the three Debian packages
+# (scripts/build-debs.sh), and SHA256SUMS over them. The names and the version come from the
+# project (CMakeLists.txt). The same
 # commit gives the same bytes in any folder at any time: every time stamp is the commit's.
 #   scripts/release.sh
 set -euo pipefail
@@ -26,7 +27,11 @@ for preset in release-linux release-deb release-win32 release-win64; do
     rm -rf "build/$preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
-    cpack --preset "$preset" >/dev/null
+    if [ "$preset" = release-deb ]; then
+        bash scripts/build-debs.sh "build/$preset" dist
+    else
+        cpack --preset "$preset" >/dev/null
+    fi
 done
 rm -rf dist/_CPack_Packages
 (cd dist && sha256sum -- *.zip *.tar.gz *.deb > SHA256SUMS)

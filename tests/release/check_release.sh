@@ -74,9 +74,34 @@ dpkg-deb -c "dist/libtevorlin0_${version}_amd64.deb" | grep -q "libtevorlin.so.0
     fail "libtevorlin0 has no SONAME link"
 dpkg-deb -c "dist/libtevorlin-dev_${version}_amd64.deb" | grep -q "libtevorlin.so -> " ||
     fail "libtevorlin-dev has no .so link"
-pkg_config_host "$system/usr/lib/$multiarch/pkgconfig" "$system/usr/lib/$multiarch" \
-    "$work/deb_pkg_config_host"
+# The system's own include and library folders are left out of the flags, as pkg-config
+# leaves out every system path; the host is built against the extracted tree by hand.
+deb_flags=$(PKG_CONFIG_PATH=$system/usr/lib/$multiarch/pkgconfig pkg-config --cflags --libs tevorlin)
+[ "$deb_flags" = "-ltevorlin" ] || fail "the .debs' pkg-config file gives '$deb_flags', not -ltevorlin"
+cc -std=c99 -Wall -Wextra -pedantic -Werror tests/package/pkg_config_consumer.c \
+    "-I$system/usr/include" "-L$system/usr/lib/$multiarch" $deb_flags -o "$work/deb_pkg_config_host"
+LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$work/deb_pkg_config_host"
 LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$system/usr/bin/tevorlin-curve" --check
+
+step "lintian"
+deb_files=()
+for package in "${debs[@]}"; do deb_files+=("dist/${package}_${version}_amd64.deb"); done
+{ lintian --info "${deb_files[@]}" 2>&1 || true; } | sed "s/^/  /" | tee "$work/lintian.log"
+! grep -qE '^  [EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings"
+for package in "${debs[@]}"; do
+    gzip -cd "$system/usr/share/doc/$package/changelog.gz" | grep -q "^tevorlin ($version) " ||
+        fail "$package's changelog has no entry for $version"
+done
+
+step "install and remove in a dpkg root of its own"
+admin=$work/dpkg-root/var/lib/dpkg
+mkdir -p "$admin/info" "$admin/updates"
+touch "$admin/status"
+in_root() { dpkg "--root=$work/dpkg-root" --force-depends --force-script-chrootless "$@" >/dev/null; }
+in_root -i "dist/libtevorlin0_${version}_amd64.deb"
+in_root -r libtevorlin0
+! dpkg-query "--root=$work/dpkg-root" -W libtevorlin0 >/dev/null 2>&1 ||
+    fail "libtevorlin0 is still known to dpkg after removal"
 
 # The MSVC-toolchain host against lib/tevorlin.lib, and a MinGW host through the CMake package.
 windows_zip() {

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Writes the Debian changelog of the packages from CHANGELOG.md: one entry per release,
+newest first, each change a wrapped item, dated at the start (UTC) of the release's day.
+
+    debian-changelog.py CHANGELOG.md MAINTAINER > changelog
+
+The section "Unreleased" is left out; a release's plain paragraphs and its bullets become
+items, under the heading (Added, Changed, Fixed, ...) they stand in.
+"""
+import datetime
+import email.utils
+import re
+import sys
+import textwrap
+
+RELEASE = re.compile(r"^## \[(\d+\.\d+\.\d+)\] - (\d{4}-\d{2}-\d{2})$")
+
+
+def plain(text):
+    """Markdown's code spans and links as plain text."""
+    text = re.sub(r"\[([^\]]+)\]\([^)]+\)", r"\1", text)
+    return text.replace("`", "")
+
+
+def releases(lines):
+    """(version, date, [item text]) for each release, as CHANGELOG.md lists them."""
+    found = []
+    items = None
+    heading = ""
+    for line in lines:
+        match = RELEASE.match(line)
+        if match:
+            items = []
+            heading = ""
+            found.append((match.group(1), match.group(2), items))
+        elif line.startswith("## "):
+            items = None  # Unreleased, or a section that is no release
+        elif items is None:
+            continue
+        elif line.startswith("### "):
+            heading = line[4:].strip()
+        elif line.startswith("- "):
+            items.append((heading, line[2:].strip()))
+        elif line.startswith("  ") and items:
+            items[-1] = (items[-1][0], items[-1][1] + " " + line.strip())
+        elif line.strip() and not line.startswith("["):
+            items.append(("", line.strip()))
+    return found
+
+
+def entry(version, date, items, maintainer):
+    """One Debian changelog entry; every line within 80 columns."""
+    out = [f"tevorlin ({version}) unstable; urgency=medium", ""]
+    for heading, text in items:
+        text = plain(text)
+        if heading:
+            text = f"{heading}: {text}"
+        out.extend(textwrap.wrap(text, width=78, initial_indent="  * ",
+                                 subsequent_indent="    ", break_on_hyphens=False))
+    day = datetime.datetime.strptime(date, "%Y-%m-%d").replace(
+        hour=0, tzinfo=datetime.timezone.utc)
+    out.extend(["", f" -- {maintainer}  {email.utils.format_datetime(day)}", ""])
+    return "\n".join(out)
+
+
+def main(argv):
+    if len(argv) != 2:
+        print("usage: debian-changelog.py CHANGELOG.md MAINTAINER", file=sys.stderr)
+        return 2
+    with open(argv[0], encoding="utf-8") as changelog:
+        found = releases(changelog.read().splitlines())
+    if not found:
+        print(f"debian-changelog.py: no release in {argv[0]}", file=sys.stderr)
+        return 1
+    sys.stdout.write("\n".join(entry(v, d, items, argv[1]) for v, d, items in found))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
