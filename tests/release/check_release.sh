@@ -103,7 +103,8 @@ in_root -r libtevorlin0
 ! dpkg-query "--root=$work/dpkg-root" -W libtevorlin0 >/dev/null 2>&1 ||
     fail "libtevorlin0 is still known to dpkg after removal"
 
-# The MSVC-toolchain host against lib/tevorlin.lib, and a MinGW host through the CMake package.
+# The MSVC-toolchain host against lib/tevorlin.lib, by hand and through the CMake package as a
+# clang-cl project; and a MinGW host through the CMake package.
 windows_zip() {
     local name=$1 triple=$2 mingw=$3
     local zip=dist/tevorlin-$version-$name.zip
@@ -122,6 +123,15 @@ windows_zip() {
         "-DIMPORT_LIBRARY=$tree/lib/tevorlin.lib" "-DDLL=$tree/bin/tevorlin.dll" \
         "-DSOURCE=$root/tests/windows/msvc_host.c" "-DWORK_DIR=$work/msvc_host_$name" \
         "-DEMULATOR=wine" -P tests/windows/check_msvc_host.cmake
+    # The same host through the CMake package, as a clang-cl project finds it.
+    cmake -S tests/package/msvc_consumer -B "$work/msvc_consumer_$name" -G Ninja \
+        "-DCMAKE_TOOLCHAIN_FILE=$root/tests/package/msvc_consumer/toolchain.cmake" \
+        "-DTEVORLIN_MSVC_TRIPLE=$triple" "-DTEVORLIN_CLANG_CL=$work/bin/clang-cl" \
+        "-DTevorlin_DIR=$tree/lib/cmake/Tevorlin" "-DHOST_SOURCE=$root/tests/windows/msvc_host.c" \
+        >/dev/null
+    cmake --build "$work/msvc_consumer_$name" >/dev/null
+    cp "$tree/bin/tevorlin.dll" "$work/msvc_consumer_$name/"
+    wine "$work/msvc_consumer_$name/msvc_consumer.exe" || fail "the clang-cl consumer of $zip failed"
     cmake -S tests/package/consumer -B "$work/mingw_$name" -G Ninja \
         "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchains/$mingw.cmake" \
         "-DTevorlin_DIR=$tree/lib/cmake/Tevorlin" "-DEXPECTED_VERSION=$version" >/dev/null
@@ -129,6 +139,8 @@ windows_zip() {
     cp "$tree/bin/tevorlin.dll" "$work/mingw_$name/"
     wine "$work/mingw_$name/consumer.exe" | tr -d '\r'
 }
+mkdir -p "$work/bin"  # clang takes the MSVC driver's options under this name
+ln -s "$(command -v clang)" "$work/bin/clang-cl"
 windows_zip win32 i686-pc-windows-msvc i686-w64-mingw32
 windows_zip win64 x86_64-pc-windows-msvc x86_64-w64-mingw32
 
