@@ -2,12 +2,24 @@
 # Turns the shared library target into tevorlin.dll: one undecorated cdecl export listed in a
 # .def, a version resource, no runtime DLLs beyond Windows' own, and beside it an MSVC import
 # library, tevorlin.lib, made from the same .def.
-function(tevorlin_windows_dll target)
+# tevorlin_version_resource(TARGET FILE_NAME FILE_TYPE DESCRIPTION): the project's version,
+# the licence's copyright line and the given names in TARGET's version resource.
+function(tevorlin_version_resource target file_name file_type description)
     enable_language(RC)
+    file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" TEVORLIN_RC_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+    set(TEVORLIN_RC_FILE_NAME "${file_name}")
+    set(TEVORLIN_RC_FILE_TYPE "${file_type}")
+    set(TEVORLIN_RC_DESCRIPTION "${description}")
+    get_filename_component(TEVORLIN_RC_NAME "${file_name}" NAME_WE)
+    set(resource "${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc")
+    configure_file("${PROJECT_SOURCE_DIR}/src/tevorlin.rc.in" "${resource}" @ONLY)
+    target_sources(${target} PRIVATE "${resource}")
+endfunction()
+
+function(tevorlin_windows_dll target)
     set(def_file "${PROJECT_SOURCE_DIR}/src/tevorlin.def")
-    configure_file("${PROJECT_SOURCE_DIR}/src/tevorlin.rc.in"
-                   "${PROJECT_BINARY_DIR}/src/tevorlin.rc" @ONLY)
-    target_sources(${target} PRIVATE "${def_file}" "${PROJECT_BINARY_DIR}/src/tevorlin.rc")
+    tevorlin_version_resource(${target} tevorlin.dll VFT_DLL "Tevorlin gamma lookup tables")
+    target_sources(${target} PRIVATE "${def_file}")
     set_target_properties(${target} PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
     if(MINGW)
         # An entry point of our own instead of the C runtime's DLL start-up, which would run

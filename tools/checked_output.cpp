@@ -74,6 +74,13 @@ bool writeStandardOutput(const std::string& text, std::string& reason) {
     return true;
 }
 
+void useBinaryStandardOutput() {
+#ifdef _WIN32
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
 bool closeStandardOutput(std::string& reason) {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;

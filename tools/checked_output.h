@@ -10,6 +10,9 @@ namespace tevorlin::cli {
 // Writes text to standard output; on failure returns false and sets reason.
 bool writeStandardOutput(const std::string& text, std::string& reason);
 
+// Makes standard output write bytes as they are: on Windows it would turn LF into CRLF.
+void useBinaryStandardOutput();
+
 // Flushes and closes standard output; on failure returns false and sets reason. Nothing
 // written and a stream that was never open is not a failure.
 bool closeStandardOutput(std::string& reason);

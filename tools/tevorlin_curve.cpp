@@ -59,6 +59,7 @@ int run(const std::vector<std::string>& args, std::string& out) {
     }
     const std::string svg = renderSvgPlot(options.settings, tables);
     if (options.plotPath == "-") {
+        useBinaryStandardOutput();  // the same bytes as a plot file
         out = svg;
         return 0;
     }
