@@ -3,11 +3,28 @@
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
 # tarball of the Linux install tree (both through CPack), the three Debian packages
 # (scripts/build-debs.sh), and SHA256SUMS over them. The names and the version come from the
-# project (CMakeLists.txt). The same
-# commit gives the same bytes in any folder at any time: every time stamp is the commit's.
-#   scripts/release.sh
+# project (CMakeLists.txt). The same commit gives the same bytes in any folder at any time:
+# every time stamp is the commit's.
+#   scripts/release.sh          build the release files
+#   scripts/release.sh --tag    and then tag the commit vVERSION (annotated), once they are built
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+tag=0
+case "${1:-}" in
+    "") ;;
+    --tag) tag=1 ;;
+    *) echo "usage: scripts/release.sh [--tag]" >&2; exit 2 ;;
+esac
+version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+if [ "$tag" = 1 ]; then
+    if git rev-parse -q --verify "refs/tags/v$version" >/dev/null; then
+        echo "release: tag v$version exists already" >&2
+        exit 1
+    fi
+    grep -q "^## \[$version\] - [0-9-]*$" CHANGELOG.md ||
+        { echo "release: CHANGELOG.md has no dated entry for $version" >&2; exit 1; }
+fi
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
@@ -37,3 +54,7 @@ rm -rf dist/_CPack_Packages
 (cd dist && sha256sum -- *.zip *.tar.gz *.deb > SHA256SUMS)
 echo "=== dist/"
 ls -l dist
+if [ "$tag" = 1 ]; then
+    git tag -a "v$version" -m "Tevorlin $version"
+    echo "tagged v$version: push it with 'git push origin v$version'"
+fi
