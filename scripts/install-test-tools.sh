@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what the native tests use beyond a C++ toolchain, CMake and GoogleTest: mandoc for
 # the man pages, Mono for the C# host, pkg-config, dpkg-dev and lintian for the Debian packages,
-# diffoscope to show where two release builds differ, Python,
-# and glibc's locale sources. Idempotent: installs only what is missing.
+# diffoscope to show where two release builds differ, Python, glibc's locale sources, and for
+# the WebAssembly module wasm-ld, wasi-libc, libc++ and Node with npm. Idempotent: installs only what is missing.
 set -euo pipefail
 source "$(dirname "$0")/apt-packages.sh"
 
@@ -16,6 +16,10 @@ need dpkg-shlibdeps dpkg-dev
 need python3 python3
 need localedef locales
 need readelf binutils
+need wasm-ld lld
+need_package wasi-libc libc++-14-dev-wasm32 libclang-rt-14-dev-wasm32
+need node nodejs
+need npm npm
 need lintian lintian
 need diffoscope diffoscope-minimal
 [ -d /usr/share/i18n/locales ] || packages+=(locales)

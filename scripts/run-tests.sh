@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds and runs every test: the native build, then the 32- and 64-bit Windows DLLs under
-# Wine. What the tests need and this machine lacks is installed first (and said so);
+# Builds and runs every test: the native build, the WebAssembly module and its npm package
+# under Node, then the 32- and 64-bit Windows DLLs under Wine. What the tests need and this machine lacks is installed first (and said so);
 # TEVORLIN_SKIP_WINDOWS=1 leaves the Windows builds out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +10,11 @@ bash scripts/install-test-tools.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+# The WebAssembly module through the npm package, under Node.
+cmake --preset wasm
+cmake --build --preset wasm
+node --test js/test/*.test.mjs
 
 if [ "${TEVORLIN_SKIP_WINDOWS:-0}" = 1 ]; then
     echo "Windows tests skipped: TEVORLIN_SKIP_WINDOWS=1"

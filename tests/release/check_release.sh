@@ -19,7 +19,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 step "checksums"
 (cd dist && sha256sum -c --quiet SHA256SUMS)
-for file in dist/*.zip dist/*.tar.gz dist/*.deb; do
+for file in dist/*.zip dist/*.tar.gz dist/*.deb dist/*.tgz; do
     grep -q " $(basename "$file")\$" dist/SHA256SUMS || fail "$file is not in SHA256SUMS"
 done
 
@@ -32,6 +32,14 @@ pkg_config_host() {
     cc -std=c99 -Wall -Wextra -pedantic -Werror tests/package/pkg_config_consumer.c $flags -o "$out"
     LD_LIBRARY_PATH=$lib_dir "$out"
 }
+
+step "npm package"
+mkdir -p "$work/npm-package"
+tar -xzf "dist/tevorlin-$version.tgz" -C "$work/npm-package" --strip-components=1
+[ "$(node -p "require('$work/npm-package/package.json').version")" = "$version" ] ||
+    fail "the npm package's version is not $version"
+TEVORLIN_NPM_DIR=$work/npm-package node --test js/test/gamma_table.test.mjs >/dev/null ||
+    fail "the npm package from dist/ fails its tests"
 
 step "Linux tarball"
 linux=tevorlin-$version-Linux-x86_64

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+// The package's tables against the native library's record: the whole reference sweep by its
+// committed digests, the reference examples, and every input the API must refuse.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+
+import { loadPackage, repositoryRoot } from './support.mjs';
+
+const { gammaTable, TABLE_SIZE } = await loadPackage();
+
+// The reference sweep's settings, as tools/reference_sweep.c defines them.
+const MODES = [[0, 0], [1, 0], [2, 0], [3, 0], [3, 1], [3, 2], [3, 3], [3, 4], [7, 0]];
+const MULTIPLIERS = [1, 2, 16, 256];
+const PEAK_SCALES = [0, 1, 128, 255];
+
+function nextDoubleUp(x) {
+    const bits = new BigInt64Array(new Float64Array([x]).buffer);
+    bits[0] += 1n;
+    return new Float64Array(bits.buffer)[0];
+}
+const SWEEP_GAMMAS = [...Array(501).keys()].map((g) => g / 100)
+    .concat([1.9, nextDoubleUp(1.9), 5.0]);
+
+// FNV-1a, 64-bit, over each entry's four bytes in little-endian order, in two 32-bit halves.
+function digestTable(digest, table) {
+    let [hi, lo] = digest;
+    for (const entry of table) {
+        for (let byte = 0; byte < 4; ++byte) {
+            lo = (lo ^ ((entry >>> (8 * byte)) & 0xff)) >>> 0;
+            // times 0x100000001B3 = 2^40 + 0x1B3, modulo 2^64
+            const low = lo * 0x1b3;
+            const carry = Math.floor(low / 0x100000000);
+            hi = (hi * 0x1b3 + carry + ((lo << 8) >>> 0)) % 0x100000000;
+            lo = low % 0x100000000;
+        }
+    }
+    return [hi, lo];
+}
+
+const hex32 = (value) => value.toString(16).padStart(8, '0');
+
+test('the reference sweep reproduces the committed digests', () => {
+    const expected = readFileSync(path.join(repositoryRoot, 'tests/golden/sweep_digests.txt'),
+        'utf8').trimEnd().split('\n');
+    const lines = [];
+    for (const [mode, subMode] of MODES) {
+        for (const levelMultiplier of MULTIPLIERS) {
+            for (const peakScale of PEAK_SCALES) {
+                let digest = [0xcbf29ce4, 0x84222325];
+                for (const gamma of SWEEP_GAMMAS) {
+                    digest = digestTable(digest,
+                        gammaTable({ gamma, levelMultiplier, peakScale, mode, subMode }));
+                }
+                lines.push(`mode ${mode}/${subMode} multiplier ${levelMultiplier} ` +
+                    `peakScale ${peakScale}: ${hex32(digest[0])}${hex32(digest[1])}`);
+            }
+        }
+    }
+    assert.equal(lines.length, 144);
+    assert.deepEqual(lines, expected);
+});
+
+test('the reference examples', async (t) => {
+    const examples = [
+        [{ gamma: 1.0 }, [0, 16, 32, 48, 64, 80, 96, 112, 128, 145, 161, 177],
+            [4047, 4063, 4079, 4095]],
+        [{ gamma: 1.9, levelMultiplier: 1, mode: 0 }, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11],
+            [468, 470, 472, 474]],
+        [{ gamma: 0.0, peakScale: 128 }, [2056, 2056], [2056]],
+        [{ gamma: 2.2 }, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17],
+            [3956, 3991, 4026, 4060]],
+        [{ gamma: 2.2, levelMultiplier: 256, mode: 3, subMode: 3 },
+            [0, 1, 3, 7, 14, 23, 34, 48, 64, 83, 104, 129], [126608, 127716, 128829, 129948]],
+        [{ gamma: 5.0, levelMultiplier: 32, mode: 3, subMode: 2 }, [0, 1, 2], [7576, 7726, 7879, 8034]],
+        [{ gamma: 2.2, mode: 9 }, [0, 1, 2], [253, 254, -1]],
+    ];
+    for (const [settings, begins, ends] of examples) {
+        await t.test(JSON.stringify(settings), () => {
+            const table = gammaTable(settings);
+            assert.ok(table instanceof Int32Array);
+            assert.equal(table.length, TABLE_SIZE);
+            assert.deepEqual([...table.slice(0, begins.length)], begins);
+            assert.deepEqual([...table.slice(TABLE_SIZE - ends.length)], ends);
+        });
+    }
+});
+
+test('each call returns a table of its own', () => {
+    const first = gammaTable({ gamma: 2.2 });
+    const second = gammaTable({ gamma: 1.0 });
+    assert.equal(first[255], 4060);
+    assert.equal(second[255], 4095);
+});
+
+test('rejected gammas throw a RangeError naming the range', () => {
+    for (const gamma of [NaN, -1e-9, 5 + 1e-9, Infinity, -Infinity]) {
+        assert.throws(() => gammaTable({ gamma }), { name: 'RangeError', message: /from 0 to 5/ });
+    }
+    for (const gamma of [0, -0, 5]) {
+        assert.equal(gammaTable({ gamma }).length, TABLE_SIZE);
+    }
+});
+
+test('settings that are not int32 throw before the library is called', () => {
+    const cases = [
+        [{ gamma: '2.2' }, TypeError], [{}, TypeError], [undefined, TypeError],
+        [{ gamma: 2.2, levelMultiplier: '16' }, TypeError],
+        [{ gamma: 2.2, levelMultiplier: 4294967296 }, RangeError],
+        [{ gamma: 2.2, peakScale: 2147483648 }, RangeError],
+        [{ gamma: 2.2, mode: -2147483649 }, RangeError],
+        [{ gamma: 2.2, subMode: 0.5 }, RangeError],
+        [{ gamma: 2.2, levelMultiplier: NaN }, RangeError],
+        [{ gamma: 2.2, peakScale: Infinity }, RangeError],
+        [{ gamma: 2.2, mode: 1n }, TypeError],
+    ];
+    for (const [settings, error] of cases) {
+        assert.throws(() => gammaTable(settings), error, JSON.stringify(settings, (k, v) =>
+            (typeof v === 'bigint' ? `${v}n` : v)));
+    }
+    for (const value of [-2147483648, 2147483647]) {
+        assert.equal(gammaTable({ gamma: 2.2, peakScale: value }).length, TABLE_SIZE);
+    }
+});
