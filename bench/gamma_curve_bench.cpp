@@ -32,7 +32,16 @@ void callArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"gamma_x100", "range"});
 }
 
-template <PowPath path>
+// The internal call by the given path; the export, with its floating-point guard, by the fast
+// path.
+int32_t internalCall(int32_t* curve, double gamma, int32_t multiplier, int32_t mode, PowPath path) {
+    return tevorlin::generateGammaCurve(curve, gamma, multiplier, 255, mode, 3, path);
+}
+int32_t exportedCall(int32_t* curve, double gamma, int32_t multiplier, int32_t mode, PowPath) {
+    return GeneratedGammaCurve(curve, gamma, multiplier, 255, mode, 3);
+}
+
+template <PowPath path, auto call = internalCall>
 void BM_Call(benchmark::State& state) {
     Table table{};
     const double gamma = static_cast<double>(state.range(0)) / 100.0;
@@ -40,8 +49,7 @@ void BM_Call(benchmark::State& state) {
     const int32_t multiplier = wide ? 256 : 16;
     const int32_t mode = wide ? 3 : 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            tevorlin::generateGammaCurve(table.data(), gamma, multiplier, 255, mode, 3, path));
+        benchmark::DoNotOptimize(call(table.data(), gamma, multiplier, mode, path));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -49,22 +57,7 @@ void BM_Call(benchmark::State& state) {
 }
 BENCHMARK(BM_Call<PowPath::Plain>)->Name("BM_Plain")->Apply(callArguments);
 BENCHMARK(BM_Call<PowPath::Fast>)->Name("BM_Fast")->Apply(callArguments);
-
-// BM_Fast's calls through GeneratedGammaCurve: the same work inside the floating-point guard.
-void BM_Export(benchmark::State& state) {
-    Table table{};
-    const double gamma = static_cast<double>(state.range(0)) / 100.0;
-    const bool wide = state.range(1) == 131071;
-    const int32_t multiplier = wide ? 256 : 16;
-    const int32_t mode = wide ? 3 : 1;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            GeneratedGammaCurve(table.data(), gamma, multiplier, 255, mode, 3));
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_Export)->Apply(callArguments);
+BENCHMARK(BM_Call<PowPath::Fast, exportedCall>)->Name("BM_Export")->Apply(callArguments);
 
 // Calls per second through the export, gamma 2.2, from 1 to 8 threads.
 void BM_CallThreads(benchmark::State& state) {
