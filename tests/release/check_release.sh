@@ -84,7 +84,7 @@ dpkg-deb -c "dist/libtevorlin-dev_${version}_amd64.deb" | grep -q "libtevorlin.s
     fail "libtevorlin-dev has no .so link"
 # The system's own include and library folders are left out of the flags, as pkg-config
 # leaves out every system path; the host is built against the extracted tree by hand.
-deb_flags=$(PKG_CONFIG_PATH=$system/usr/lib/$multiarch/pkgconfig pkg-config --cflags --libs tevorlin)
+deb_flags=$(PKG_CONFIG_PATH=$system/usr/lib/$multiarch/pkgconfig pkg-config --cflags --libs tevorlin | xargs)
 [ "$deb_flags" = "-ltevorlin" ] || fail "the .debs' pkg-config file gives '$deb_flags', not -ltevorlin"
 cc -std=c99 -Wall -Wextra -pedantic -Werror tests/package/pkg_config_consumer.c \
     "-I$system/usr/include" "-L$system/usr/lib/$multiarch" $deb_flags -o "$work/deb_pkg_config_host"
