@@ -98,6 +98,11 @@ if(TEVORLIN_DEBIAN_LAYOUT)
     endforeach()
 elseif(WIN32)
     install(FILES ${TEVORLIN_DOCUMENTS} DESTINATION . COMPONENT docs)
+    set(TEVORLIN_EXPLORER_PAGE "" CACHE FILEPATH
+        "The curve explorer page (the wasm build's tevorlin-explorer.html), shipped in the zip")
+    if(TEVORLIN_EXPLORER_PAGE)
+        install(FILES "${TEVORLIN_EXPLORER_PAGE}" DESTINATION . COMPONENT docs)
+    endif()
     install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples COMPONENT docs)
 else()
     install(FILES ${TEVORLIN_DOCUMENTS} DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tevorlin"

@@ -3,7 +3,7 @@
 # instantiation (no WASI start-up). It exports GeneratedGammaCurve, its memory, and __heap_base,
 # where a host may put the table: nothing of the module's own lies at or above it.
 # Then the npm package `tevorlin` around it, assembled in npm/ of the build tree with the
-# project's version, and its tarball made by npm pack.
+# project's version, its tarball made by npm pack, and the curve explorer page.
 add_executable(tevorlin_wasm $<TARGET_OBJECTS:tevorlin_objects>)
 set_target_properties(tevorlin_wasm PROPERTIES OUTPUT_NAME tevorlin SUFFIX .wasm LINKER_LANGUAGE CXX
                                                RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
@@ -36,3 +36,13 @@ add_custom_command(OUTPUT "${tarball}"
     DEPENDS ${package_files} "${package}/LICENSE" "${package}/tevorlin_wasm.js"
             "${package}/package.json")
 add_custom_target(npm_package ALL DEPENDS "${tarball}")
+
+# The curve explorer: one page with everything inlined, for file:// and offline use.
+set(explorer "${PROJECT_BINARY_DIR}/tevorlin-explorer.html")
+file(GLOB explorer_sources CONFIGURE_DEPENDS "${sources}/explorer/*")
+add_custom_command(OUTPUT "${explorer}"
+    COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-explorer.mjs" "${package}"
+            "${sources}/explorer" "${PROJECT_VERSION}" "${explorer}"
+    DEPENDS ${explorer_sources} "${sources}/scripts/build-explorer.mjs" "${package}/index.js"
+            "${package}/tevorlin_wasm.js")
+add_custom_target(explorer_page ALL DEPENDS "${explorer}")

@@ -3,7 +3,8 @@
 # Installs what the native tests use beyond a C++ toolchain, CMake and GoogleTest: mandoc for
 # the man pages, Mono for the C# host, pkg-config, dpkg-dev and lintian for the Debian packages,
 # diffoscope to show where two release builds differ, Python, glibc's locale sources, and for
-# the WebAssembly module wasm-ld, wasi-libc, libc++ and Node with npm. Idempotent: installs only what is missing.
+# the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
+# explorer page's browser test. Idempotent: installs only what is missing.
 set -euo pipefail
 source "$(dirname "$0")/apt-packages.sh"
 
@@ -20,6 +21,7 @@ need wasm-ld lld
 need_package wasi-libc libc++-14-dev-wasm32 libclang-rt-14-dev-wasm32
 need node nodejs
 need npm npm
+need chromium chromium
 need lintian lintian
 need diffoscope diffoscope-minimal
 [ -d /usr/share/i18n/locales ] || packages+=(locales)

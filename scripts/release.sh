@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
 # tarball of the Linux install tree (both through CPack), the three Debian packages
-# (scripts/build-debs.sh), the npm package of the WebAssembly module (npm pack), and
-# SHA256SUMS over them. The names and the version come from the
+# (scripts/build-debs.sh), the npm package of the WebAssembly module (npm pack), the curve
+# explorer page, and SHA256SUMS over them. The names and the version come from the
 # project (CMakeLists.txt). The same commit gives the same bytes in any folder at any time:
 # every time stamp is the commit's.
 #   scripts/release.sh          build the release files
@@ -40,10 +40,17 @@ bash scripts/install-test-tools.sh
 
 rm -rf dist
 mkdir -p dist
+# The WebAssembly module first: its npm package and explorer page ship on their own and in
+# the zips.
+echo "=== wasm"
+rm -rf build/release-wasm
+cmake --preset wasm -B build/release-wasm >/dev/null
+cmake --build build/release-wasm
+cp "build/release-wasm/tevorlin-$version.tgz" build/release-wasm/tevorlin-explorer.html dist/
 for preset in release-linux release-deb release-win32 release-win64; do
     echo "=== $preset"
     rm -rf "build/$preset"
-    cmake --preset "$preset" >/dev/null
+    cmake --preset "$preset" "-DTEVORLIN_EXPLORER_PAGE=$PWD/dist/tevorlin-explorer.html" >/dev/null
     cmake --build --preset "$preset"
     if [ "$preset" = release-deb ]; then
         bash scripts/build-debs.sh "build/$preset" dist
@@ -51,13 +58,8 @@ for preset in release-linux release-deb release-win32 release-win64; do
         cpack --preset "$preset" >/dev/null
     fi
 done
-echo "=== wasm"
-rm -rf build/release-wasm
-cmake --preset wasm -B build/release-wasm >/dev/null
-cmake --build build/release-wasm
-cp "build/release-wasm/tevorlin-$version.tgz" dist/
 rm -rf dist/_CPack_Packages
-(cd dist && sha256sum -- *.zip *.tar.gz *.deb *.tgz > SHA256SUMS)
+(cd dist && sha256sum -- *.zip *.tar.gz *.deb *.tgz *.html > SHA256SUMS)
 echo "=== dist/"
 ls -l dist
 if [ "$tag" = 1 ]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds and runs every test: the native build, the WebAssembly module and its npm package
-# under Node, then the 32- and 64-bit Windows DLLs under Wine. What the tests need and this machine lacks is installed first (and said so);
+# under Node, the explorer page in Chromium, then the 32- and 64-bit Windows DLLs under Wine. What the tests need and this machine lacks is installed first (and said so);
 # TEVORLIN_SKIP_WINDOWS=1 leaves the Windows builds out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +15,9 @@ ctest --preset default
 cmake --preset wasm
 cmake --build --preset wasm
 node --test js/test/*.test.mjs
+# The explorer page in headless Chromium, driven by puppeteer-core (pinned by its lockfile).
+npm ci --prefix js/browser-test --no-audit --no-fund --loglevel=error
+node --test js/browser-test/explorer.test.mjs
 
 if [ "${TEVORLIN_SKIP_WINDOWS:-0}" = 1 ]; then
     echo "Windows tests skipped: TEVORLIN_SKIP_WINDOWS=1"

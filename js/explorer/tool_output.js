@@ -3,8 +3,8 @@
 // formats and its SVG plot (tools/table_formats.cpp and tools/svg_plot.cpp, in JavaScript).
 // A table is { gamma, status, codes: Int32Array(256) }; settings are the other four values.
 
-const TABLE_SIZE = 256;
-const LAST_INPUT = TABLE_SIZE - 1;
+const ENTRIES = 256;
+const LAST_INPUT = ENTRIES - 1;
 
 // The shortest decimal text that reads back as the same double, in C++'s std::to_chars form:
 // fixed or scientific, whichever is shorter (fixed on a tie), exponents of two digits or more.
@@ -35,7 +35,7 @@ export function formatGamma(gamma) {
 
 function rows(tables, separator) {
     let out = '';
-    for (let input = 0; input < TABLE_SIZE; ++input) {
+    for (let input = 0; input < ENTRIES; ++input) {
         out += String(input);
         for (const table of tables) {
             out += separator + table.codes[input];
@@ -47,7 +47,7 @@ function rows(tables, separator) {
 
 function codeList(table, perLine, indent) {
     let out = '';
-    for (let input = 0; input < TABLE_SIZE; ++input) {
+    for (let input = 0; input < ENTRIES; ++input) {
         if (input > 0) {
             out += perLine > 0 && input % perLine === 0 ? `,\n${indent}` : ', ';
         }
@@ -96,7 +96,7 @@ const FORMATS = {
             out += `/* tevorlin-curve: gamma ${formatGamma(table.gamma)}, levelMultiplier ` +
                 `${s.levelMultiplier}, peakScale ${s.peakScale}, mode ${s.mode}, subMode ` +
                 `${s.subMode} */\n`;
-            out += `static const int32_t ${name}[${TABLE_SIZE}] = {\n    ` +
+            out += `static const int32_t ${name}[${ENTRIES}] = {\n    ` +
                 `${codeList(table, 16, '    ')}\n};\n`;
         });
         return out;
@@ -142,7 +142,7 @@ function escapeXml(text) {
 const textWidth = (text, fontSize) => [...text].length * 0.62 * fontSize;
 
 // A tick step of 1, 2 or 5 times a power of ten, giving about `count` intervals over `span`.
-function niceStep(span, count) {
+export function niceStep(span, count) {
     const raw = span / count;
     const magnitude = Number(`1e${raw.toExponential().split('e')[1]}`);
     for (const factor of [1, 2, 5]) {
@@ -155,7 +155,7 @@ function niceStep(span, count) {
 
 export function identityLength(table) {
     let length = 0;
-    while (length < TABLE_SIZE && table.codes[length] === length) {
+    while (length < ENTRIES && table.codes[length] === length) {
         ++length;
     }
     return length;
@@ -164,7 +164,7 @@ export function identityLength(table) {
 /** The end of a table's toe: the last input whose code equals it (-1 when there is none). */
 export function toeEnd(table) {
     const length = identityLength(table);
-    return length >= 2 && length < TABLE_SIZE ? length - 1 : -1;
+    return length >= 2 && length < ENTRIES ? length - 1 : -1;
 }
 
 export function makeFrame(left, right, top, bottom, inputMax, inputStep) {

@@ -19,7 +19,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 step "checksums"
 (cd dist && sha256sum -c --quiet SHA256SUMS)
-for file in dist/*.zip dist/*.tar.gz dist/*.deb dist/*.tgz; do
+for file in dist/*.zip dist/*.tar.gz dist/*.deb dist/*.tgz dist/*.html; do
     grep -q " $(basename "$file")\$" dist/SHA256SUMS || fail "$file is not in SHA256SUMS"
 done
 
@@ -122,7 +122,7 @@ windows_zip() {
     for file in bin/tevorlin.dll bin/tevorlin-curve.exe include/tevorlin.h include/tevorlin_version.h \
                 lib/tevorlin.lib lib/libtevorlin.dll.a lib/tevorlin.def \
                 lib/cmake/Tevorlin/TevorlinConfig.cmake examples/python/gamma_table.py \
-                examples/csharp/GammaTable.cs README.md LICENSE CHANGELOG.md; do
+                examples/csharp/GammaTable.cs README.md LICENSE CHANGELOG.md tevorlin-explorer.html; do
         [ -f "$tree/$file" ] || fail "$zip has no $file"
     done
     wine "$tree/bin/tevorlin-curve.exe" --check | tr -d '\r'

@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+// The curve explorer in the system's Chromium, opened from file:// as a user would: random
+// settings through the page's own controls, the table it shows and every copy it makes
+// against the native tool's output, a typed bad gamma, the view restored from its URL, a
+// narrow dark screen, and no console error or page exception. Saves screenshots in the build
+// tree and prints how long a redraw takes.
+//   node --test js/browser-test/explorer.test.mjs     (CHROMIUM names another browser)
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+const root = fileURLToPath(new URL('../../', import.meta.url));
+const wasmBuild = path.join(root, 'build', 'wasm');
+const page_url = pathToFileURL(path.join(wasmBuild, 'tevorlin-explorer.html')).href;
+const tool = process.env.TEVORLIN_CURVE ?? path.join(root, 'build', 'default', 'tools', 'tevorlin-curve');
+
+function findChromium() {
+    if (process.env.CHROMIUM) return process.env.CHROMIUM;
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+        try {
+            return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+        } catch { /* not this one */ }
+    }
+    throw new Error('no Chromium on PATH: install Debian\'s chromium, or set CHROMIUM');
+}
+
+const profile = mkdtempSync(path.join(wasmBuild, 'chromium-profile-'));
+const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    userDataDir: profile,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync',
+        // Chromium refuses to start as root with its sandbox; users are not root.
+        ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+});
+after(async () => {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+});
+
+const problems = [];
+async function openPage(url = page_url, viewport = { width: 1400, height: 1000 }) {
+    const page = await browser.newPage();
+    await page.setViewport(viewport);
+    page.on('console', (message) => {
+        if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.tevorlinExplorer?.renders > 0);
+    // Copies land here instead of the clipboard, which a headless page may not reach.
+    await page.evaluate(() => {
+        window.copies = [];
+        navigator.clipboard.writeText = async (text) => { window.copies.push(text); };
+    });
+    return page;
+}
+
+function toolOutput(gammas, s, output) {
+    return execFileSync(tool, [`--gamma=${gammas.join(',')}`, `--multiplier=${s.levelMultiplier}`,
+        `--peak-scale=${s.peakScale}`, `--mode=${s.mode}`, `--sub-mode=${s.subMode}`, ...output],
+    { encoding: 'utf8' });
+}
+
+async function typeInto(page, selector, text) {
+    await page.click(selector, { clickCount: 3 });
+    await page.keyboard.press('Backspace');
+    await page.type(selector, text);
+}
+
+// The table as the page shows it, in the tool's text format.
+const shownTable = (page) => page.$$eval('#table tbody tr', (rows) => rows.map((row) =>
+    [...row.children].map((cell) => cell.textContent).join(' ')).join('\n') + '\n');
+
+function generator(seed) {
+    let state = seed >>> 0;
+    return () => {
+        state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+        return state / 4294967296;
+    };
+}
+
+test('the explorer opens on the typical call', async () => {
+    const page = await openPage();
+    assert.equal(await shownTable(page), toolOutput(['2.2'], { levelMultiplier: 16, peakScale: 255,
+        mode: 1, subMode: 0 }, []));
+    assert.equal(await page.$eval('#full-range', (el) => el.textContent), '4095');
+    await page.screenshot({ path: path.join(wasmBuild, 'explorer.png') });
+    await page.close();
+});
+
+test('random settings through the controls: the table and every copy as the tool gives them',
+    async () => {
+        const page = await openPage();
+        const random = generator(1224);
+        const pick = (values) => values[Math.floor(random() * values.length)];
+        let curves = 1;
+        for (let round = 0; round < 24; ++round) {
+            if (curves < 4 && random() < 0.3) {
+                await page.click('#add-curve');
+                curves += 1;
+            }
+            const gammas = [];
+            const ids = await page.$$eval('#curves input[type=text]', (boxes) => boxes.map((b) => b.id));
+            for (const id of ids) {
+                let gamma;
+                do {
+                    gamma = pick(['2.2', '1.9', '5', '0', '0.45', String(Math.round(random() * 5000) / 1000),
+                        String(random() * 5)]);
+                } while (gammas.includes(gamma));
+                gammas.push(gamma);
+                await typeInto(page, `#${id}`, gamma);
+            }
+            const [mode, subMode] = pick([[0, 0], [1, 0], [2, 0], [3, 0], [3, 1], [3, 2], [3, 3], [4, 0]]);
+            const s = { levelMultiplier: pick([1, 2, 16, 256, Math.floor(random() * 5000), -7]),
+                peakScale: pick([255, 128, 0, 1, Math.floor(random() * 256)]), mode, subMode };
+            await typeInto(page, '#multiplier', String(s.levelMultiplier));
+            await typeInto(page, '#peak-scale', String(s.peakScale));
+            await page.select('#mode', String(mode));
+            if (mode === 3) await page.select('#sub-mode', String(subMode));
+            else s.subMode = Number(await page.$eval('#sub-mode', (el) => el.value));
+            const where = `round ${round}: gammas ${gammas}, ${JSON.stringify(s)}`;
+            assert.equal(await shownTable(page), toolOutput(gammas, s, []), where);
+            if (round % 4 === 0) {
+                for (const format of ['text', 'csv', 'json', 'c', 'svg']) {
+                    await page.select('#format', format);
+                    await page.click('#copy');
+                    const copied = await page.evaluate(() => window.copies.at(-1));
+                    const expected = format === 'svg' ? toolOutput(gammas, s, ['--plot', '-'])
+                        : toolOutput(gammas, s, [`--format=${format}`]);
+                    assert.equal(copied, expected, `${format}, ${where}`);
+                }
+            }
+        }
+        await page.close();
+    });
+
+test('a bad gamma shows one message and keeps the last good table', async () => {
+    const page = await openPage();
+    const before = await shownTable(page);
+    // Each of these is refused at every key typed, so the table must stay the first one.
+    for (const typed of ['abc', '7', ',5', '-1', 'x2.2']) {
+        await typeInto(page, '#gamma-0', typed);
+        const message = await page.$eval('#gamma-error-0', (el) => (el.hidden ? '' : el.textContent));
+        assert.match(message, /not a number|from 0 to 5/, typed);
+        assert.equal(await shownTable(page), before, typed);
+    }
+    await typeInto(page, '#gamma-0', '2.2');
+    assert.equal(await page.$eval('#gamma-error-0', (el) => el.hidden), true);
+    await page.close();
+});
+
+test('the read-out follows the keyboard on the plot', async () => {
+    const page = await openPage();
+    await page.focus('#plot');
+    await page.keyboard.press('End');
+    assert.match(await page.$eval('#readout', (el) => el.textContent), /^input 255: γ = 2\.2 → 4060$/);
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowRight');
+    assert.match(await page.$eval('#readout', (el) => el.textContent), /^input 1: γ = 2\.2 → 1$/);
+    assert.equal(await page.$$eval('#table tr.current', (rows) => rows.map((r) => r.dataset.input)).then(String), '1');
+    await page.close();
+});
+
+test('the URL reproduces the view', async () => {
+    const page = await openPage();
+    await page.click('#add-curve');
+    await typeInto(page, '#gamma-1', '1.8');
+    await typeInto(page, '#multiplier', '4');
+    await page.select('#mode', '3');
+    await page.select('#sub-mode', '2');
+    const url = page.url();
+    const table = await shownTable(page);
+    await page.close();
+    const again = await openPage(url);
+    assert.equal(await shownTable(again), table);
+    assert.equal(table, toolOutput(['2.2', '1.8'], { levelMultiplier: 4, peakScale: 255, mode: 3, subMode: 2 }, []));
+    await again.close();
+});
+
+test('dragging a slider redraws within a frame; readable at 360 px in the dark', async () => {
+    const page = await openPage();
+    await page.focus('#gamma-slider-0');
+    const frames = [];
+    for (let step = 0; step < 40; ++step) {
+        // One key press moves the slider a step, as a drag does; time it to the next frame.
+        const took = await page.evaluate(() => new Promise((resolve) => {
+            const slider = document.getElementById('gamma-slider-0');
+            const started = performance.now();
+            slider.value = String(Math.min(5, Number(slider.value) + 0.05));
+            slider.dispatchEvent(new Event('input', { bubbles: true }));
+            requestAnimationFrame(() => resolve(performance.now() - started));
+        }));
+        frames.push(took);
+        await page.keyboard.press('ArrowRight');
+    }
+    const redraw = await page.evaluate(() => window.tevorlinExplorer);
+    frames.sort((a, b) => a - b);
+    console.log(`redraw: median ${redraw.lastMs.toFixed(1)} ms last, ${redraw.maxMs.toFixed(1)} ms ` +
+        `at most over ${redraw.renders} redraws; input to next frame: median ` +
+        `${frames[frames.length >> 1].toFixed(1)} ms, slowest ${frames.at(-1).toFixed(1)} ms`);
+    assert.ok(redraw.maxMs < 16.7 * 2, `a redraw took ${redraw.maxMs} ms`);
+    await page.close();
+
+    const narrow = await openPage(page_url, { width: 360, height: 800 });
+    await narrow.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(overflow <= 360, `the page is ${overflow} px wide at 360`);
+    await narrow.screenshot({ path: path.join(wasmBuild, 'explorer-narrow-dark.png'), fullPage: true });
+    await narrow.close();
+});
+
+test('no console error and no page exception', () => {
+    assert.deepEqual(problems, []);
+});

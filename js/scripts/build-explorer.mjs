@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// Writes tevorlin-explorer.html: the page with its style, the package (module embedded) and
+// the explorer's scripts inlined, so that it opens from file:// and works offline.
+//   node build-explorer.mjs PACKAGE_DIR EXPLORER_DIR VERSION OUTPUT.html
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+const [packageDir, explorerDir, version, output] = process.argv.slice(2);
+if (!output) {
+    console.error('usage: node build-explorer.mjs PACKAGE_DIR EXPLORER_DIR VERSION OUTPUT.html');
+    process.exit(2);
+}
+const read = (...parts) => readFileSync(path.join(...parts), 'utf8');
+// One module of them all: each file's own imports are the files inlined before it.
+const withoutImports = (source) => source.replace(/^import [^;]*;\n/gm, '');
+const script = [
+    read(packageDir, 'tevorlin_wasm.js'),
+    withoutImports(read(packageDir, 'index.js')),
+    read(explorerDir, 'tool_output.js'),
+    withoutImports(read(explorerDir, 'explorer.js')),
+].join('\n');
+if (script.includes('</script')) {
+    throw new Error('a script contains </script and cannot be inlined');
+}
+const page = read(explorerDir, 'explorer.html')
+    .replace('@VERSION@', version)
+    .replace('/*@STYLE@*/', () => read(explorerDir, 'explorer.css'))
+    .replace('/*@SCRIPT@*/', () => script);
+writeFileSync(output, page);
