@@ -50,8 +50,8 @@ struct CallerFloatingPoint {
 #  if defined(TEVORLIN_GUARD_X86_ASM)
 
 // Whether a call uses the x87 unit: the C library's pow does on 32-bit x86 and in MinGW on
-// both widths. Elsewhere on x86-64 nothing in a call reads or changes it, so it is left alone:
-// setting it would cost more than the rest of the guard.
+// both widths. Elsewhere on x86-64 nothing in a call reads or changes it, so the guard leaves
+// it alone and spends nothing on it.
 #    if defined(__i386__) || defined(_WIN32)
 inline constexpr bool X87_IN_USE = true;
 #    else
