@@ -4,8 +4,7 @@
 set(CPACK_PACKAGE_NAME tevorlin)
 set(CPACK_PACKAGE_VENDOR "The Tevorlin authors")
 set(TEVORLIN_MAINTAINER "The Tevorlin authors <maintainers@tevorlin.invalid>" CACHE STRING
-    "Maintainer of the Debian packages, as their control field takes it")
-set(CPACK_PACKAGE_CONTACT "${TEVORLIN_MAINTAINER}")
+    "Maintainer of the Debian packages (scripts/build-debs.sh), as their control field takes it")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_STRIP_FILES ON)  # the build tree keeps the debug sections
@@ -25,10 +24,6 @@ else()
 endif()
 
 # The Debian packages are built by scripts/build-debs.sh from the same install components.
-if(TEVORLIN_DEBIAN_LAYOUT)
-    set(CPACK_COMPONENTS_ALL runtime development tools)
-else()
-    set(CPACK_COMPONENTS_ALL runtime development tools docs)
-endif()
+set(CPACK_COMPONENTS_ALL runtime development tools docs)
 
 include(CPack)

@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Turns the shared library target into tevorlin.dll: one undecorated cdecl export listed in a
-# .def, a version resource, no runtime DLLs beyond Windows' own, and beside it an MSVC import
-# library, tevorlin.lib, made from the same .def.
+# The Windows binaries: version resources, and the DLL.
+
 # tevorlin_version_resource(TARGET FILE_NAME FILE_TYPE DESCRIPTION): the project's version,
 # the licence's copyright line and the given names in TARGET's version resource.
 function(tevorlin_version_resource target file_name file_type description)
@@ -16,6 +15,9 @@ function(tevorlin_version_resource target file_name file_type description)
     target_sources(${target} PRIVATE "${resource}")
 endfunction()
 
+# Turns the shared library target into tevorlin.dll: one undecorated cdecl export listed in a
+# .def, a version resource, no runtime DLLs beyond Windows' own, and beside it an MSVC import
+# library, tevorlin.lib, made from the same .def.
 function(tevorlin_windows_dll target)
     set(def_file "${PROJECT_SOURCE_DIR}/src/tevorlin.def")
     tevorlin_version_resource(${target} tevorlin.dll VFT_DLL "Tevorlin gamma lookup tables")

@@ -40,6 +40,13 @@ inline constexpr uint16_t TABLE_X87_CONTROL = 0x037F;
 // The x87 status word's exception flags, stack fault and summary bits.
 inline constexpr uint16_t X87_FLAG_BITS = 0x80FF;
 
+// The status word's slot of a saved x87 environment (28 bytes: control, status and tag word
+// first, each in a 32-bit slot) with the caller's flags in place of the call's: the status
+// word can only be written back through the whole environment.
+inline uint32_t withCallerFlags(uint32_t statusSlot, uint16_t callerStatus) {
+    return (statusSlot & ~uint32_t{X87_FLAG_BITS}) | (callerStatus & X87_FLAG_BITS);
+}
+
 // The caller's floating-point environment, as the call found it.
 struct CallerFloatingPoint {
     uint32_t mxcsr;
@@ -82,12 +89,9 @@ inline void leaveTableArithmetic(const CallerFloatingPoint& caller) {
             if ((caller.x87Status & X87_FLAG_BITS) == 0) {
                 __asm__ __volatile__("fnclex" : : : "memory");
             } else {
-                // The status word can only be written through the whole environment (28 bytes:
-                // control, status and tag word first, each in a 32-bit slot).
                 uint32_t environment[7];
                 __asm__ __volatile__("fnstenv %0" : "=m"(environment));
-                environment[1] = (environment[1] & ~uint32_t{X87_FLAG_BITS}) |
-                                 (caller.x87Status & X87_FLAG_BITS);
+                environment[1] = withCallerFlags(environment[1], caller.x87Status);
                 __asm__ __volatile__("fldenv %0" : : "m"(environment) : "memory");
             }
         }
@@ -127,8 +131,7 @@ inline void leaveTableArithmetic(const CallerFloatingPoint& caller) {
         } else {
             uint32_t environment[7];
             __asm { fnstenv environment }
-            environment[1] = (environment[1] & ~uint32_t{X87_FLAG_BITS}) |
-                             (caller.x87Status & X87_FLAG_BITS);
+            environment[1] = withCallerFlags(environment[1], caller.x87Status);
             __asm { fldenv environment }
         }
     }

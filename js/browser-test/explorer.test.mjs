@@ -14,10 +14,11 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
+import { generator, runTool } from '../test/support.mjs';
+
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const wasmBuild = path.join(root, 'build', 'wasm');
 const page_url = pathToFileURL(path.join(wasmBuild, 'tevorlin-explorer.html')).href;
-const tool = process.env.TEVORLIN_CURVE ?? path.join(root, 'build', 'default', 'tools', 'tevorlin-curve');
 
 function findChromium() {
     if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -62,12 +63,6 @@ async function openPage(url = page_url, viewport = { width: 1400, height: 1000 }
     return page;
 }
 
-function toolOutput(gammas, s, output) {
-    return execFileSync(tool, [`--gamma=${gammas.join(',')}`, `--multiplier=${s.levelMultiplier}`,
-        `--peak-scale=${s.peakScale}`, `--mode=${s.mode}`, `--sub-mode=${s.subMode}`, ...output],
-    { encoding: 'utf8' });
-}
-
 async function typeInto(page, selector, text) {
     await page.click(selector, { clickCount: 3 });
     await page.keyboard.press('Backspace');
@@ -78,17 +73,9 @@ async function typeInto(page, selector, text) {
 const shownTable = (page) => page.$$eval('#table tbody tr', (rows) => rows.map((row) =>
     [...row.children].map((cell) => cell.textContent).join(' ')).join('\n') + '\n');
 
-function generator(seed) {
-    let state = seed >>> 0;
-    return () => {
-        state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-        return state / 4294967296;
-    };
-}
-
 test('the explorer opens on the typical call', async () => {
     const page = await openPage();
-    assert.equal(await shownTable(page), toolOutput(['2.2'], { levelMultiplier: 16, peakScale: 255,
+    assert.equal(await shownTable(page), runTool(['2.2'], { levelMultiplier: 16, peakScale: 255,
         mode: 1, subMode: 0 }, []));
     assert.equal(await page.$eval('#full-range', (el) => el.textContent), '4095');
     await page.screenshot({ path: path.join(wasmBuild, 'explorer.png') });
@@ -126,14 +113,14 @@ test('random settings through the controls: the table and every copy as the tool
             if (mode === 3) await page.select('#sub-mode', String(subMode));
             else s.subMode = Number(await page.$eval('#sub-mode', (el) => el.value));
             const where = `round ${round}: gammas ${gammas}, ${JSON.stringify(s)}`;
-            assert.equal(await shownTable(page), toolOutput(gammas, s, []), where);
+            assert.equal(await shownTable(page), runTool(gammas, s, []), where);
             if (round % 4 === 0) {
                 for (const format of ['text', 'csv', 'json', 'c', 'svg']) {
                     await page.select('#format', format);
                     await page.click('#copy');
                     const copied = await page.evaluate(() => window.copies.at(-1));
-                    const expected = format === 'svg' ? toolOutput(gammas, s, ['--plot', '-'])
-                        : toolOutput(gammas, s, [`--format=${format}`]);
+                    const expected = format === 'svg' ? runTool(gammas, s, ['--plot', '-'])
+                        : runTool(gammas, s, [`--format=${format}`]);
                     assert.equal(copied, expected, `${format}, ${where}`);
                 }
             }
@@ -180,7 +167,7 @@ test('the URL reproduces the view', async () => {
     await page.close();
     const again = await openPage(url);
     assert.equal(await shownTable(again), table);
-    assert.equal(table, toolOutput(['2.2', '1.8'], { levelMultiplier: 4, peakScale: 255, mode: 3, subMode: 2 }, []));
+    assert.equal(table, runTool(['2.2', '1.8'], { levelMultiplier: 4, peakScale: 255, mode: 3, subMode: 2 }, []));
     await again.close();
 });
 

@@ -116,7 +116,7 @@ const LEGEND_LEFT = 712;
 const LEGEND_ROW = 22;
 const LEGEND_FONT = 13;
 const MAX_LISTED_CURVES = 24;
-export const QUALITATIVE = ['#0072B2', '#D55E00', '#009E73', '#CC79A7', '#E69F00', '#56B4E9',
+const QUALITATIVE = ['#0072B2', '#D55E00', '#009E73', '#CC79A7', '#E69F00', '#56B4E9',
     '#000000', '#882255'];
 const SEQUENTIAL = [[13, 8, 135], [106, 0, 168], [177, 42, 144], [225, 100, 98], [236, 130, 60]];
 
@@ -153,7 +153,7 @@ export function niceStep(span, count) {
     return 10 * magnitude;
 }
 
-export function identityLength(table) {
+function identityLength(table) {
     let length = 0;
     while (length < ENTRIES && table.codes[length] === length) {
         ++length;
@@ -162,7 +162,7 @@ export function identityLength(table) {
 }
 
 /** The end of a table's toe: the last input whose code equals it (-1 when there is none). */
-export function toeEnd(table) {
+function toeEnd(table) {
     const length = identityLength(table);
     return length >= 2 && length < ENTRIES ? length - 1 : -1;
 }
@@ -190,7 +190,7 @@ export function fitOutputs(frame, low, high, intervals) {
     }
 }
 
-export function outputRange(tables, inputMax) {
+function outputRange(tables, inputMax) {
     let low = 0;
     let high = inputMax;
     for (const table of tables) {
@@ -375,7 +375,7 @@ const IDENTITY_LABEL = 'identity (output = input)';
 const TOE_END_LABEL = 'end of the toe (last output = input)';
 
 /** A curve's legend label, as the plot writes it. */
-export function legendLabel(table) {
+function legendLabel(table) {
     const end = toeEnd(table);
     return `\u03b3 = ${formatGamma(table.gamma)}${end >= 0 ? `, toe ends at ${end}` : ''}`;
 }

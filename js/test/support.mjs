@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Where the tests find the built package and the repository's files.
+// What the JavaScript tests share: where they find the built package, the repository's files
+// and the native tool, how they run the tool, and a seeded random stream.
+import { execFileSync } from 'node:child_process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import path from 'node:path';
 
@@ -8,3 +10,24 @@ export const repositoryRoot = fileURLToPath(new URL('../../', import.meta.url));
 export const packageDir = process.env.TEVORLIN_NPM_DIR ??
     path.join(repositoryRoot, 'build', 'wasm', 'npm');
 export const loadPackage = () => import(pathToFileURL(path.join(packageDir, 'index.js')).href);
+
+// The native build's tevorlin-curve, or the one TEVORLIN_CURVE names.
+export const toolPath = process.env.TEVORLIN_CURVE ??
+    path.join(repositoryRoot, 'build', 'default', 'tools', 'tevorlin-curve');
+
+// What the tool prints for the gammas (as texts) and settings, with further options `output`.
+export function runTool(gammaTexts, s, output) {
+    return execFileSync(toolPath, [`--gamma=${gammaTexts.join(',')}`,
+        `--multiplier=${s.levelMultiplier}`, `--peak-scale=${s.peakScale}`, `--mode=${s.mode}`,
+        `--sub-mode=${s.subMode}`, ...output], { encoding: 'utf8', maxBuffer: 1 << 26 });
+}
+
+// A small seeded generator of numbers in [0, 1), so that a failure names settings that can
+// be run again.
+export function generator(seed) {
+    let state = seed >>> 0;
+    return () => {
+        state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+        return state / 4294967296;
+    };
+}

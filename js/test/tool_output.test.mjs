@@ -4,31 +4,12 @@
 // prints (the native build's, or the one TEVORLIN_CURVE names).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import path from 'node:path';
 
-import { loadPackage, repositoryRoot } from './support.mjs';
+import { generator, loadPackage, runTool, toolPath } from './support.mjs';
 import { formatGamma, formatTables, renderSvgPlot, number } from '../explorer/tool_output.js';
 
 const { gammaTable } = await loadPackage();
-const tool = process.env.TEVORLIN_CURVE ??
-    path.join(repositoryRoot, 'build', 'default', 'tools', 'tevorlin-curve');
-
-// A small seeded generator, so that a failure names settings that can be run again.
-function generator(seed) {
-    let state = seed >>> 0;
-    return () => {
-        state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-        return state / 4294967296;
-    };
-}
-
-function runTool(gammas, s, output) {
-    return execFileSync(tool, [`--gamma=${gammas.map(formatGamma).join(',')}`,
-        `--multiplier=${s.levelMultiplier}`, `--peak-scale=${s.peakScale}`, `--mode=${s.mode}`,
-        `--sub-mode=${s.subMode}`, ...output], { encoding: 'utf8', maxBuffer: 1 << 26 });
-}
 
 test('number() writes coordinates as std::to_chars does, ties to even', () => {
     const cases = [[0, '0'], [-0.001, '0'], [490.125, '490.12'], [490.375, '490.38'],
@@ -48,8 +29,8 @@ test('formatGamma() writes the shortest round trip, as std::to_chars does', () =
     }
 });
 
-test('every format and the plot equal the tool\'s output', { skip: !existsSync(tool) &&
-        `${tool} is not built` }, () => {
+test('every format and the plot equal the tool\'s output', { skip: !existsSync(toolPath) &&
+        `${toolPath} is not built` }, () => {
     const random = generator(20261224);
     const pick = (values) => values[Math.floor(random() * values.length)];
     for (let round = 0; round < 60; ++round) {
@@ -73,10 +54,10 @@ test('every format and the plot equal the tool\'s output', { skip: !existsSync(t
         const tables = gammas.map((gamma) => ({ gamma, status: 0, codes: gammaTable({ gamma, ...s }) }));
         const where = `gammas ${gammas.map(formatGamma)}, ${JSON.stringify(s)}`;
         for (const format of ['text', 'csv', 'json', 'c']) {
-            assert.equal(formatTables(format, s, tables), runTool(gammas, s, [`--format=${format}`]),
+            assert.equal(formatTables(format, s, tables), runTool(gammas.map(formatGamma), s, [`--format=${format}`]),
                 `--format ${format}, ${where}`);
         }
-        assert.equal(renderSvgPlot(s, tables), runTool(gammas, s, ['--plot', '-']),
+        assert.equal(renderSvgPlot(s, tables), runTool(gammas.map(formatGamma), s, ['--plot', '-']),
             `--plot, ${where}`);
     }
 });
