@@ -82,6 +82,9 @@ function addCurve(gamma, colour = '') {
     };
     curve.box.value = formatGamma(gamma);
     curve.slider.value = String(gamma);
+    if (colour) {
+        curve.colourInput.value = colour;  // otherwise update() shows the tool's colour
+    }
     curve.slider.addEventListener('input', () => {
         curve.gamma = Number(curve.slider.value);
         curve.box.value = formatGamma(curve.gamma);
