@@ -21,7 +21,7 @@ install(FILES "${PROJECT_SOURCE_DIR}/include/tevorlin.h"
               "${PROJECT_BINARY_DIR}/include/tevorlin_version.h"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT development)
 if(WIN32 AND TEVORLIN_SHARED)
-    install(FILES "${PROJECT_SOURCE_DIR}/src/tevorlin.def" DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+    install(FILES "${PROJECT_SOURCE_DIR}/src/export/tevorlin.def" DESTINATION "${CMAKE_INSTALL_LIBDIR}"
             COMPONENT development)
 endif()
 

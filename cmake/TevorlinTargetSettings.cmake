@@ -37,6 +37,10 @@ function(tevorlin_target_defaults target)
     endif()
     if(MINGW)  # and at any time: no link time in the PE headers and export table
         target_link_options(${target} PRIVATE "LINKER:--no-insert-timestamp")
+        # MinGW's GCC may spill 32- and 64-byte vectors to stack slots aligned to 16 bytes only
+        # and move them with aligned moves (GCC bug 54412); the assembler makes every such move
+        # an unaligned one, which costs nothing where the data is aligned.
+        target_compile_options(${target} PRIVATE "-Wa,-muse-unaligned-vector-move")
     endif()
     if(TEVORLIN_SANITIZE)
         # Every report is fatal, so a test that trips one fails.

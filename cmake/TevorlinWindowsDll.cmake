@@ -11,7 +11,7 @@ function(tevorlin_version_resource target file_name file_type description)
     set(TEVORLIN_RC_DESCRIPTION "${description}")
     get_filename_component(TEVORLIN_RC_NAME "${file_name}" NAME_WE)
     set(resource "${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc")
-    configure_file("${PROJECT_SOURCE_DIR}/src/tevorlin.rc.in" "${resource}" @ONLY)
+    configure_file("${PROJECT_SOURCE_DIR}/src/export/tevorlin.rc.in" "${resource}" @ONLY)
     target_sources(${target} PRIVATE "${resource}")
 endfunction()
 
@@ -19,14 +19,14 @@ endfunction()
 # .def, a version resource, no runtime DLLs beyond Windows' own, and beside it an MSVC import
 # library, tevorlin.lib, made from the same .def.
 function(tevorlin_windows_dll target)
-    set(def_file "${PROJECT_SOURCE_DIR}/src/tevorlin.def")
+    set(def_file "${PROJECT_SOURCE_DIR}/src/export/tevorlin.def")
     tevorlin_version_resource(${target} tevorlin.dll VFT_DLL "Tevorlin gamma lookup tables")
     target_sources(${target} PRIVATE "${def_file}")
     set_target_properties(${target} PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
     if(MINGW)
         # An entry point of our own instead of the C runtime's DLL start-up, which would run
         # its initialisation at every load; nothing the library calls needs it.
-        target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/dll_entry.c")
+        target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/entry/dll_entry.c")
         if(CMAKE_SIZEOF_VOID_P EQUAL 4)
             set(entry_symbol _tevorlinDllEntry@12)  # stdcall, decorated
         else()

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes src/fast_pow_tables.h: the constant tables of the fast power function, each value
+"""Writes src/generated/fast_pow_tables.h: the constant tables of the fast power function, each value
 split into a double and the double nearest its remainder (hi + lo), from 60-digit decimal
 arithmetic. CI runs this again and checks the committed file is what it prints.
 
-    scripts/generate-fast-pow-tables.py > src/fast_pow_tables.h
+    scripts/generate-fast-pow-tables.py > src/generated/fast_pow_tables.h
 """
 from decimal import Decimal, getcontext
 
@@ -48,20 +48,13 @@ def main():
         "#ifndef TEVORLIN_FAST_POW_TABLES_H",
         "#define TEVORLIN_FAST_POW_TABLES_H",
         "",
+        '#include "fast/split_double.h"',
+        "",
         "namespace tevorlin {",
         "",
-        "// A value as the sum of two doubles: hi, the double nearest it, and lo, the double",
-        "// nearest what is left.",
-        "struct SplitDouble {",
-        "    double hi;",
-        "    double lo;",
-        "};",
-        "",
-        "// 256 such values, their his and their los each in a row, as vector loads take them.",
-        "struct SplitTable {",
-        "    double hi[256];",
-        "    double lo[256];",
-        "};",
+        "// Each value below is hi + lo: hi the double nearest the value, lo the double nearest what",
+        "// is left, both from 60-digit decimal arithmetic; hi + lo is within 2^-105 of the value,",
+        "// relative. Made by: scripts/generate-fast-pow-tables.py > src/generated/fast_pow_tables.h",
         "",
         split_table("LOG2_INPUT_OVER_255", "log2(i / 255) for input i (entry 0 unused): the power curve's bases",
               [Decimal(0)] + [log2(Decimal(i) / 255) for i in range(1, 256)]),

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Internals shared by the entry point, the two curve builders and the knee solver.
+// Internals shared by the entry point, the plain builders and the fast path.
 // Nothing here is exported; the tests link these functions directly.
 #ifndef TEVORLIN_INTERNAL_H
 #define TEVORLIN_INTERNAL_H
 
 #include <cstdint>
+#include <optional>
 
 namespace tevorlin {
 
@@ -28,11 +29,11 @@ int32_t selectBaseLevels(int32_t mode, int32_t subMode);
 LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale, int32_t mode,
                                       int32_t subMode);
 
-// How the builders evaluate pow: the C library's pow for every value (the plain computation),
-// or the fast path, which makes exactly the plain computation's decisions (fast_pow.h): in the
-// widest registers the processor has (AVX2 on 64-bit Linux, else SSE2 on x86), in SSE2
-// registers only, or in scalar code alone (what other processors run).
-enum class PowPath { Plain, Fast, FastSse2, FastScalar };
+// How the builders evaluate pow: tablePow for every value (the plain computation), or the
+// fast path, which makes exactly the plain computation's decisions (fast/fast_pow.h): at the
+// widest vector width the processor and the system allow (Fast), or at a width forced for
+// tests (fast/dispatch.cpp).
+enum class PowPath { Plain, Fast, FastAvx512, FastAvx2, FastSse2, FastScalar };
 
 #ifndef TEVORLIN_FAST_PATH
 #  define TEVORLIN_FAST_PATH 1
@@ -50,8 +51,8 @@ double solveKnee(double peakValue, double gamma, double lo, double hi,
                  PowPath path = PowPath::Plain);
 
 // solveKnee over [0, 256] for a gamma above 1.9 up to 5, from far fewer residuals: the
-// same knee.
-double solveKneeFast(double peakValue, double gamma);
+// same knee, or nullopt where the fast solver cannot prove it.
+std::optional<double> solveKneeFast(double peakValue, double gamma);
 
 // Fills all 256 entries: identity below the knee, then an offset power segment of slope 1.
 void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels,
@@ -63,6 +64,6 @@ int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier
 
 }  // namespace tevorlin
 
-#include "rounding.h"  // truncateToCode and roundHalfUp
+#include "reference/rounding.h"  // truncateToCode and roundHalfUp
 
 #endif  // TEVORLIN_INTERNAL_H

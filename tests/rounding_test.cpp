@@ -6,9 +6,11 @@
 #include <iterator>
 #include <limits>
 
-#include "fast_pow_avx2.h"
-#include "fast_pow_sse2.h"
+#include "fast_path_widths.h"
 #include "tevorlin_internal.h"
+#if TEVORLIN_FAST_PATH
+#  include "fast/kernels.h"
+#endif
 
 namespace tevorlin {
 namespace {
@@ -56,7 +58,8 @@ TEST(Rounding, TruncatesAndRoundsHalfUpWithSaturation) {
     }
 }
 
-// A table of every case, in every lane of a pair or a quad.
+#if TEVORLIN_FAST_PATH
+// A table of every case, in every lane of every width.
 struct CaseTable {
     double values[TABLE_SIZE];
     CaseTable() {
@@ -66,32 +69,20 @@ struct CaseTable {
     }
 };
 
-// A whole table rounded in vector registers from `first`, against roundHalfUp.
-template <typename RoundTable>
-void expectTableRoundingMatches(RoundTable roundTable) {
+// A whole table rounded by each width's kernel from two starts, against roundHalfUp.
+TEST(Rounding, TableRoundingAtEveryWidthMatchesRoundHalfUp) {
     const CaseTable table;
     const double* values = table.values;
-    for (const int first : {0, 3}) {
-        int32_t curve[TABLE_SIZE] = {};
-        roundTable(values, curve, first);
-        for (int j = first; j < TABLE_SIZE; ++j) {
-            ASSERT_EQ(curve[j], roundHalfUp(values[j])) << "value " << values[j] << ", entry " << j;
+    for (const PowPath width : test::runnableFastWidths()) {
+        for (const int first : {0, 3}) {
+            int32_t curve[TABLE_SIZE] = {};
+            kernelsFor(width).roundTable(values, curve, first);
+            for (int j = first; j < TABLE_SIZE; ++j) {
+                ASSERT_EQ(curve[j], roundHalfUp(values[j]))
+                    << test::widthName(width) << ": value " << values[j] << ", entry " << j;
+            }
         }
     }
-}
-
-#ifdef TEVORLIN_HAVE_SSE2
-TEST(Rounding, TableRoundingInSse2MatchesRoundHalfUp) {
-    expectTableRoundingMatches(roundHalfUpPairs);
-}
-#endif
-
-#ifdef TEVORLIN_HAVE_AVX2
-TEST(Rounding, TableRoundingInAvx2MatchesRoundHalfUp) {
-    if (!avx2Available()) {
-        GTEST_SKIP() << "no AVX2 here";
-    }
-    expectTableRoundingMatches(roundHalfUpTable);
 }
 #endif
 

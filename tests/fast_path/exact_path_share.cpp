@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "fast_pow.h"
+#include "fast/counters.h"
 #include "tevorlin_internal.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-#include "fast_pow.h"
+#include "fast/counters.h"
 #include "tevorlin_internal.h"
 
 #ifndef TEVORLIN_KNEE_GUESS_OFFSET

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "fast_pow.h"
+#include "fast/counters.h"
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The fast path, in AVX2, SSE2 and scalar code, against the plain computation, table for table:
+// The fast path, at every width this machine runs, against the plain computation, table for table:
 // the reference sweep and a million random calls across every shape, mode and range.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <vector>
 
+#include "fast_path_widths.h"
 #include "reference_sweep.h"
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
@@ -22,40 +24,37 @@ struct Arguments {
     int32_t levelMultiplier, peakScale, mode, subMode;
 };
 
-// Both paths' tables for the same call; false, with a message, where they differ.
+// Every width's table for the same call against the plain one; false, with a message, where
+// one differs.
 ::testing::AssertionResult sameTables(const Arguments& a) {
-    Table fast;
+    static const std::vector<PowPath> widths = [] {
+        std::vector<PowPath> all = test::runnableFastWidths();
+        all.insert(all.begin(), PowPath::Fast);
+        return all;
+    }();
     Table plain;
-    fast.fill(0x5A5A5A5A);
     plain.fill(0x5A5A5A5A);
-    const int32_t fastStatus = generateGammaCurve(fast.data(), a.gamma, a.levelMultiplier,
-                                                  a.peakScale, a.mode, a.subMode, PowPath::Fast);
     const int32_t plainStatus = generateGammaCurve(plain.data(), a.gamma, a.levelMultiplier,
                                                    a.peakScale, a.mode, a.subMode, PowPath::Plain);
-    // The SSE2 path, and the scalar one that other processors run, must agree too (Fast is
-    // the AVX2 path where the processor has it).
-    for (const PowPath narrower : {PowPath::FastSse2, PowPath::FastScalar}) {
-        Table other;
-        other.fill(0x5A5A5A5A);
-        const int32_t otherStatus = generateGammaCurve(other.data(), a.gamma, a.levelMultiplier,
-                                                       a.peakScale, a.mode, a.subMode, narrower);
-        if (fast == plain && fastStatus == plainStatus &&
-            (other != plain || otherStatus != plainStatus)) {
-            fast = other;  // report this path's difference
+    for (const PowPath width : widths) {
+        Table fast;
+        fast.fill(0x5A5A5A5A);
+        const int32_t fastStatus = generateGammaCurve(fast.data(), a.gamma, a.levelMultiplier,
+                                                      a.peakScale, a.mode, a.subMode, width);
+        if (fastStatus == plainStatus && fast == plain) {
+            continue;
         }
+        size_t i = 0;
+        while (i + 1 < fast.size() && fast[i] == plain[i]) {
+            ++i;
+        }
+        return ::testing::AssertionFailure()
+               << "gamma " << std::hexfloat << a.gamma << std::defaultfloat << ", multiplier "
+               << a.levelMultiplier << ", peak scale " << a.peakScale << ", mode " << a.mode
+               << "/" << a.subMode << ": entry " << i << " is " << fast[i] << " on the "
+               << test::widthName(width) << " path, " << plain[i] << " on the plain one";
     }
-    if (fastStatus == plainStatus && fast == plain) {
-        return ::testing::AssertionSuccess();
-    }
-    size_t i = 0;
-    while (i + 1 < fast.size() && fast[i] == plain[i]) {
-        ++i;
-    }
-    return ::testing::AssertionFailure()
-           << "gamma " << std::hexfloat << a.gamma << std::defaultfloat << ", multiplier "
-           << a.levelMultiplier << ", peak scale " << a.peakScale << ", mode " << a.mode << "/"
-           << a.subMode << ": entry " << i << " is " << fast[i] << " on the fast path, " << plain[i]
-           << " on the plain one";
+    return ::testing::AssertionSuccess();
 }
 
 TEST(FastPath, ReferenceSweepMatchesThePlainComputation) {

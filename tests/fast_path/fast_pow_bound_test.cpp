@@ -14,13 +14,19 @@
 #include <cstring>
 #include <random>
 
-#include "fast_pow.h"
+#include "fast/fast_pow.h"
+#include "fast/kernels.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {
 namespace {
 
 constexpr long double LIBRARY_ALLOWANCE = 0x1p-40L;
+
+// The fast power of input i, as every width computes it (the one-lane kernel).
+double fastPowerAt(const SplitTable& log2Table, int i, double y) {
+    return scalar::fastExp2(y * log2Table.hi[i], y * log2Table.lo[i]);
+}
 
 // The largest relative errors seen, of the fast power and of the C library's pow.
 struct Errors {
@@ -35,7 +41,7 @@ struct Errors {
         const long double fastError =
             fabsl((static_cast<long double>(approximation) - reference) / reference);
         const long double libraryError =
-            fabsl((static_cast<long double>(std::pow(x, y)) - reference) / reference);
+            fabsl((static_cast<long double>(tablePow(x, y)) - reference) / reference);
         if (fastError > this->fast) {
             this->fast = fastError;
             worstBase = x;

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <random>
 
-#include "knee_residual.h"
+#include "reference/knee_residual.h"
 
 namespace tevorlin {
 namespace {

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The knee by the fast path. The plain bisection evaluates up to 25 residuals, each waiting
 // for the last. Here its path is predicted from where r crosses +-1e-4 (a few steps of
-// Halley's method), then proven by at most three residuals of the plain computation: r
-// falls with m, and so do its bounds. The prediction only makes this quick; where the proof
-// fails, the plain bisection runs.
+// Halley's method, with a pow of its own that needs no exactness), then proven by at most
+// three residuals of the plain computation, independent of each other: r falls with m, and so
+// do its bounds. The prediction only makes this quick; where the proof fails, the plain
+// bisection runs.
 //
 // The bound. Let r_plain(m) be the residual as computed, and r(m) the same expression in
 // exact arithmetic from the same doubles A, gamma and e (e = 1 - gamma is exact above
-// gamma 1.9) and the exact m^e. With the C library's pow within 2^-40 of m^e and seven
-// roundings of 2^-53 each (E's constants are rounded up, which leaves room for the rounding
-// of E itself and of the comparisons made with it),
+// gamma 1.9) and the exact m^e. With tablePow within 2^-40 of m^e and seven roundings of
+// 2^-53 each (E's constants are rounded up, which leaves room for the rounding of E itself
+// and of the comparisons made with it),
 //   |r_plain(m) - r(m)| <= E(m) = 2^-40 T1 + 2^-50 (T1 + T2 + |peakValue| + 1),
 //   T1 = A m^e / gamma and T2 = -e m / gamma, both positive.
 // r falls: its slope T1' + T2' is negative, as -T1' / T2' = A m^-gamma > 1 for m < 256.
@@ -22,21 +23,23 @@
 // predicted above it, the one at the leftmost mid predicted below proves all those below,
 // and the one at a mid predicted within it proves that. By induction over the steps, the
 // plain bisection then takes the predicted path and returns its last mid.
-#include "tevorlin_internal.h"
-#if TEVORLIN_FAST_PATH
-#  include <algorithm>
-#  include <bit>
-#  include <cmath>
-#  include <cstdint>
-#  include <limits>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
-#  include "fast_pow.h"
-#  include "knee_residual.h"
+#include "fast/counters.h"
+#include "fast/kernels.h"
+#include "generated/fast_pow_tables.h"
+#include "reference/knee_residual.h"
+#include "tevorlin_internal.h"
 
 // Tests set this to spoil every prediction, which the proof must then refuse.
-#  ifndef TEVORLIN_KNEE_GUESS_OFFSET
-#    define TEVORLIN_KNEE_GUESS_OFFSET 0
-#  endif
+#ifndef TEVORLIN_KNEE_GUESS_OFFSET
+#  define TEVORLIN_KNEE_GUESS_OFFSET 0
+#endif
 
 namespace tevorlin {
 
@@ -44,6 +47,33 @@ namespace {
 
 constexpr double UNITS_PER_INPUT = 0x1p17;  // the mids of [0, 256] are whole units of 2^-17
 constexpr int32_t LAST_UNIT = (256 << 17) - 1;
+
+// log2(x) for a positive normal x, within about 2^-41: for predictions only. With x = 2^k m,
+// m in [1, 2), and j/128 the nearest to m, log2(x) = k + log2(j/128) + log1p(u) / ln 2 with
+// u = (128 m - j) / j, |u| <= 2^-8, and log1p by four terms of its series.
+double predictionLog2(double x) {
+    const auto bits = std::bit_cast<uint64_t>(x);
+    const auto exponent = static_cast<int32_t>(bits >> 52) - 1023;
+    const double scaled = std::bit_cast<double>((bits & 0xFFFFFFFFFFFFFULL) | 0x4060000000000000ULL);
+    const auto j = static_cast<int32_t>(scaled + 0.5);  // 128 m in [128, 256): j in [128, 256]
+    const double u = (scaled - j) / j;
+    const double log1p = u * (1.0 - u * (0.5 - u * (1.0 / 3 - u * 0.25)));
+    const double log2OfStep = j == 256 ? 1.0 : LOG2_INPUT_OVER_256.hi[j] + 1.0;
+    return exponent + log2OfStep + log1p / LN2;
+}
+
+// pow(x, y) within about 2^-35 for x > 0, for predictions only: no C library call, and no
+// care for anything the prediction cannot meet (NaN outside the normal range).
+double predictionPow(double x, double y) {
+    if (!(x >= std::numeric_limits<double>::min() && x <= std::numeric_limits<double>::max())) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const double t = y * predictionLog2(x);
+    if (!(std::fabs(t) <= 1000.0)) {
+        return t > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;  // NaN y gives 0: a guess
+    }
+    return scalar::fastExp2(t, 0.0);
+}
 
 // A crossing of r and the slope of r near it.
 struct Crossing {
@@ -60,7 +90,7 @@ Crossing findCrossing(const KneeResidual& residual, double target, double m) {
     const double offset = 0.5 - residual.peakValue - target;
     double slope = 0.0;
     for (int step = 0; step < 8 && m > 0.0 && m < 256.0; ++step) {
-        const double power = std::pow(m, e);
+        const double power = predictionPow(m, e);
         const double inverseM = 1.0 / m;
         const double scaled = residual.scale * power * inverseM;  // A m^(e - 1)
         const double f = (residual.scale * power - e * m) * inverseGamma + offset;
@@ -108,24 +138,23 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
         return false;  // not a mid
     }
     const int32_t step = unit & -unit;  // its lowest set bit
-    if (unit > step) {                  // a mid was decided to lie above the band
-        const BoundedResidual r = residual.boundedAt((unit - step) / UNITS_PER_INPUT);
-        if (!(r.value - r.twiceError > RESIDUAL_TOLERANCE)) {
-            return false;
-        }
-    }
-    if (unit + step <= LAST_UNIT) {  // a mid was decided to lie below it
-        const BoundedResidual r = residual.boundedAt((unit + step) / UNITS_PER_INPUT);
-        if (!(r.value + r.twiceError < -RESIDUAL_TOLERANCE)) {
-            return false;
-        }
-    }
-    return step == 1 || std::fabs(residual.at(unit / UNITS_PER_INPUT)) <= RESIDUAL_TOLERANCE;
+    // The residuals are independent of each other, so the processor overlaps their pows.
+    const bool decidedAbove = unit > step;             // a mid was decided to lie above the band
+    const bool decidedBelow = unit + step <= LAST_UNIT;  // a mid was decided to lie below it
+    const bool endsByResidual = step != 1;             // not the bisection's last step
+    const BoundedResidual above = decidedAbove ? residual.boundedAt((unit - step) / UNITS_PER_INPUT)
+                                               : BoundedResidual{RESIDUAL_TOLERANCE + 1.0, 0.0};
+    const BoundedResidual below = decidedBelow ? residual.boundedAt((unit + step) / UNITS_PER_INPUT)
+                                               : BoundedResidual{-RESIDUAL_TOLERANCE - 1.0, 0.0};
+    const double atKnee = endsByResidual ? residual.at(unit / UNITS_PER_INPUT) : 0.0;
+    return above.value - above.twiceError > RESIDUAL_TOLERANCE &&
+           below.value + below.twiceError < -RESIDUAL_TOLERANCE &&
+           std::fabs(atKnee) <= RESIDUAL_TOLERANCE;
 }
 
 }  // namespace
 
-double solveKneeFast(double peakValue, double gamma) {
+std::optional<double> solveKneeFast(double peakValue, double gamma) {
     const KneeResidual residual(peakValue, gamma);
     // Where the leading term alone crosses, (A m^e) / gamma = peakValue - 0.5 + 1e-4, r lies
     // above 1e-4 by (-e m) / gamma: a start left of the upper crossing.
@@ -133,7 +162,7 @@ double solveKneeFast(double peakValue, double gamma) {
     double upper = std::numeric_limits<double>::infinity();
     double lower = upper;
     if (height > 0.0) {
-        const double start = std::pow(gamma * height / residual.scale, 1.0 / residual.exponent);
+        const double start = predictionPow(gamma * height / residual.scale, 1.0 / residual.exponent);
         const Crossing crossing = findCrossing(residual, RESIDUAL_TOLERANCE, start);
         upper = crossing.position;
         // The band's other edge, a tangent's step further on.
@@ -145,11 +174,8 @@ double solveKneeFast(double peakValue, double gamma) {
     if (provesKnee(residual, knee)) {
         return knee / UNITS_PER_INPUT;
     }
-#  ifdef TEVORLIN_COUNT_LIBRARY_POW
-    ++kneeFallbacks;
-#  endif
-    return solveKnee(peakValue, gamma, 0.0, 256.0, PowPath::Plain);
+    countKneeFallback();
+    return std::nullopt;
 }
 
 }  // namespace tevorlin
-#endif  // TEVORLIN_FAST_PATH

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The call's checks, the output range it derives from its arguments, and the choice of curve.
+// The output range a call derives from its arguments.
 #include <cstdint>
 
-#include "tevorlin.h"  // the statuses
 #include "tevorlin_internal.h"
 
 namespace tevorlin {
@@ -43,22 +42,6 @@ LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale
     levels.peakFraction = static_cast<double>(peakScale) / 255.0;
     levels.peakValue = levels.peakFraction * static_cast<double>(levels.maxCode);
     return levels;
-}
-
-int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
-                           int32_t mode, int32_t subMode, PowPath path) {
-    // Written as "inside the range" so that NaN is rejected too.
-    const bool gammaAccepted = gamma >= GAMMA_MIN && gamma <= GAMMA_MAX;
-    if (curve == nullptr || !gammaAccepted) {
-        return TEVORLIN_REJECTED;
-    }
-    const LevelParameters levels = deriveLevelParameters(levelMultiplier, peakScale, mode, subMode);
-    if (gamma <= GAMMA_TOE_THRESHOLD) {
-        buildPowerCurve(curve, gamma, levels, path);
-    } else {
-        buildToeCurve(curve, gamma, levels, path);
-    }
-    return TEVORLIN_OK;
 }
 
 }  // namespace tevorlin

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The knee of the toe curve: where the identity toe hands over to the offset power segment.
 #include <cmath>
+#include <optional>
 
-#include "knee_residual.h"
+#include "fast/fast_path.h"
+#include "reference/knee_residual.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {
 
 double solveKnee(double peakValue, double gamma, double lo, double hi, PowPath path) {
-#if TEVORLIN_FAST_PATH
-    // The fast solver predicts the path from the whole bracket, for the gammas of its proof.
-    if (path != PowPath::Plain && lo == 0.0 && hi == 256.0 && gamma > GAMMA_TOE_THRESHOLD &&
-        gamma <= GAMMA_MAX) {
-        return solveKneeFast(peakValue, gamma);
+    if (lo == 0.0 && hi == 256.0) {
+        if (const std::optional<double> knee = fastKnee(peakValue, gamma, path)) {
+            return *knee;
+        }
     }
-#else
-    static_cast<void>(path);
-#endif
     const KneeResidual residual(peakValue, gamma);
     double mid = (lo + hi) * 0.5;
     double r = residual.at(mid);

@@ -6,12 +6,14 @@
 
 #include <cmath>
 
+#include "reference/table_pow.h"
+
 namespace tevorlin {
 
 inline constexpr double RESIDUAL_TOLERANCE = 1e-4;  // on |r(mid)|
 inline constexpr double BRACKET_TOLERANCE = 1e-5;   // on mid - lo
 
-// A residual as computed, and twice a bound on its error: 2 E(m), fast_knee_solver.cpp.
+// A residual as computed, and twice a bound on its error: 2 E(m), fast/fast_knee_solver.cpp.
 struct BoundedResidual {
     double value;
     double twiceError;
@@ -25,7 +27,7 @@ struct KneeResidual {
     double scale;     // A = 256^gamma
 
     KneeResidual(double peak, double g)
-        : peakValue(peak), gamma(g), exponent(1.0 - g), scale(std::pow(256.0, g)) {}
+        : peakValue(peak), gamma(g), exponent(1.0 - g), scale(tablePow(256.0, g)) {}
 
     // r(m) = ((m^e * A) / gamma - (e * m) / gamma - peakValue) + 0.5, given power = m^e.
     // Rising in power (A and gamma are positive), whatever the rounding.
@@ -33,13 +35,13 @@ struct KneeResidual {
         return ((power * scale) / gamma - (exponent * m) / gamma - peakValue) + 0.5;
     }
 
-    // r(m), with the C library's pow.
-    double at(double m) const { return ofPower(std::pow(m, exponent), m); }
+    // r(m).
+    double at(double m) const { return ofPower(tablePow(m, exponent), m); }
 
     // r(m) and 2 E(m) = 2^-39 T1 + 2^-49 (T1 + T2 + |peakValue| + 1), with T1 = (m^e A) / gamma
     // and T2 = -(e m) / gamma as computed: the bound for the C library's pow within 2^-40.
     BoundedResidual boundedAt(double m) const {
-        const double power = std::pow(m, exponent);
+        const double power = tablePow(m, exponent);
         const double t1 = (power * scale) / gamma;
         const double t2 = -(exponent * m) / gamma;
         return {ofPower(power, m), 0x1p-39 * t1 + 0x1p-49 * (t1 + t2 + std::fabs(peakValue) + 1.0)};

@@ -3,11 +3,11 @@
 // defined in, whatever state the caller left.
 #include <cstdint>
 
-#include "floating_point_guard.h"
+#include "entry/floating_point_guard.h"
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
 
-// generateGammaCurve lives in another file, so that none of its floating-point operations (the
+// generateGammaCurve lives in another file (entry_point.cpp), so that none of its floating-point operations (the
 // gamma's range test included) can be moved to before the guard sets the state.
 extern "C" TEVORLIN_API int32_t TEVORLIN_CALL GeneratedGammaCurve(int32_t* curve, double gamma,
                                                                   int32_t levelMultiplier,

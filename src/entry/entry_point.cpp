@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The call's checks and the choice of curve.
+#include <cstdint>
+
+#include "tevorlin.h"  // the statuses
+#include "tevorlin_internal.h"
+
+namespace tevorlin {
+
+int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
+                           int32_t mode, int32_t subMode, PowPath path) {
+    // Written as "inside the range" so that NaN is rejected too.
+    const bool gammaAccepted = gamma >= GAMMA_MIN && gamma <= GAMMA_MAX;
+    if (curve == nullptr || !gammaAccepted) {
+        return TEVORLIN_REJECTED;
+    }
+    const LevelParameters levels = deriveLevelParameters(levelMultiplier, peakScale, mode, subMode);
+    if (gamma <= GAMMA_TOE_THRESHOLD) {
+        buildPowerCurve(curve, gamma, levels, path);
+    } else {
+        buildToeCurve(curve, gamma, levels, path);
+    }
+    return TEVORLIN_OK;
+}
+
+}  // namespace tevorlin

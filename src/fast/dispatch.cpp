@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// The one place that knows the widths: which kernels a path runs. PowPath::Fast takes the
+// widest the processor and the system allow, asked anew at every call of the system's own
+// record (no CPUID, which a virtual machine traps, and nothing kept); the other paths force a
+// width, for tests, and fall back to the next narrower one where a build lacks it.
+#include "fast/kernels.h"
+#include "simd/cpu_features.h"
+#include "simd/targets.h"
+#include "tevorlin_internal.h"
+
+namespace tevorlin {
+
+const Kernels& kernelsFor(PowPath path) {
+#if TEVORLIN_BUILD_AVX512
+    if (path == PowPath::FastAvx512 || (path == PowPath::Fast && cpu::hasAvx512f())) {
+        return avx512::KERNELS;
+    }
+#endif
+#if TEVORLIN_BUILD_AVX2
+    if (path == PowPath::FastAvx512 || path == PowPath::FastAvx2 ||
+        (path == PowPath::Fast && cpu::hasAvx2())) {
+        return avx2::KERNELS;
+    }
+#endif
+#if TEVORLIN_BUILD_SSE2
+    if (path != PowPath::FastScalar) {
+        return sse2::KERNELS;
+    }
+#endif
+    static_cast<void>(path);
+    return scalar::KERNELS;
+}
+
+}  // namespace tevorlin

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The fast path's side of each builder: its domain, the entries the kernels leave, and the
+// kernels of the width the path asks for.
+#include "fast/fast_path.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "fast/kernels.h"
+#include "reference/curve_rules.h"
+#include "tevorlin_internal.h"
+
+namespace tevorlin {
+
+bool fastPowerCurve(int32_t* curve, double gamma, double peakValue, PowPath path) {
+    // The analysed domain: exponents 0 to 1.9 (the entry point sends no others).
+    if (path == PowPath::Plain || !(gamma >= 0.0 && gamma <= GAMMA_TOE_THRESHOLD)) {
+        return false;
+    }
+    curve[0] = powerCurveEntry(0, tablePow(0.0, gamma), peakValue);
+    kernelsFor(path).powerCurve(curve, gamma, peakValue);
+    return true;
+}
+
+bool fastToeCurve(int32_t* curve, int32_t toeLength, double exponent32, const Segment& segment,
+                  PowPath path) {
+    // The analysed domain: single-precision exponents 1.8 to 5.
+    if (path == PowPath::Plain || !(exponent32 >= 1.8 && exponent32 <= GAMMA_MAX)) {
+        return false;
+    }
+    const Kernels& kernels = kernelsFor(path);
+    double work[TABLE_SIZE];
+    int32_t first = toeLength;
+    if (first == 0) {  // base 0, outside the tabled logarithms
+        work[0] = segment.at(segmentPower(0, exponent32));
+        first = 1;
+    }
+    kernels.toeSegment(work, first, exponent32, segment);
+    for (int32_t j = 0; j < toeLength; ++j) {
+        curve[j] = j;  // what rounding the toe's whole values gives
+    }
+    kernels.roundTable(work, curve, toeLength);
+    return true;
+}
+
+std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
+    // The gammas of the prediction's proof.
+    if (path == PowPath::Plain || !(gamma > GAMMA_TOE_THRESHOLD && gamma <= GAMMA_MAX)) {
+        return std::nullopt;
+    }
+    return solveKneeFast(peakValue, gamma);
+}
+
+}  // namespace tevorlin

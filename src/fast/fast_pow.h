@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The fast path: pow(x, y) approximated with a proven error bound (the kernel itself is
+// fast/fast_pow_lanes.h, written once for every vector width), and the rule that lets such an
+// approximation decide a table entry only where it provably decides it as tablePow would.
+//
+// Every pow result reaches a table only through a decision that is monotone in it (the
+// power curve's entry, the float a toe segment's power rounds to). If the decision is the
+// same at both ends of an interval known to hold tablePow's result, it is that result's
+// decision; otherwise tablePow is called. (The knee solver's bases are arbitrary; it keeps
+// tablePow and calls it far less often, fast_knee_solver.cpp.)
+//
+// Error analysis. pow(x, y) = 2^t with t = y * log2(x), |t| <= T for the loop at hand.
+// - log2(x) is tabled for the 255 bases of each curve as hi + lo, exact to 2^-105.
+// - t = y * hi + y * lo: the one product that matters, y * hi, rounds by at most
+//   2^-53 |t| <= 2^-53 T; y * lo adds less than 2^-100, so |error of t| <= 2^-52 T.
+// - 2^t = 2^k * 2^(j/256) * 2^f with n = k*256 + j the integer nearest 256 t, f = t - n/256
+//   in [-1/512, 1/512] computed exactly (Sterbenz). 2^(j/256) is tabled as hi + lo (2^-105);
+//   2^f = 1 + expm1(f ln 2) by a degree-4 series, truncation < 2^-54; the products and the
+//   final sum round by at most 2^-53 + 2^-60. Scaling by 2^k is exact.
+// - A t error of d gives a relative error of ln 2 * d in 2^t. In all:
+//     relative error <= ln 2 * 2^-52 T + 2^-51.
+//   Power curve: y <= 1.9, |log2(i/255)| <= 8: T = 15.2, bound 2^-48.5.
+//   Toe segment: y <= 5, |log2(i/256)| <= 8: T = 40, bound 2^-47.1.
+//   FAST_POW_BOUND, 2^-46, covers both; tests/fast_path/fast_pow_bound_test.cpp measures it.
+// - Every width runs the same operations in the same order, none fused, so every width gives
+//   the same bits; the bound holds for each.
+// - tablePow is allowed 2^-40 relative (a few ulps would do for glibc's and for MinGW's
+//   extended-precision pow). Then its result lies within p' (1 +- (2^-40 + 2^-46 + 2^-85))
+//   of the fast result p', and FAST_POW_MARGIN = 2^-39 covers it even after p' +- p' * 2^-39
+//   rounds (2^-53 relative).
+#ifndef TEVORLIN_FAST_POW_H
+#define TEVORLIN_FAST_POW_H
+
+#include "fast/counters.h"
+#include "generated/fast_pow_tables.h"
+
+#ifndef TEVORLIN_FAST_POW_MARGIN
+#  define TEVORLIN_FAST_POW_MARGIN 0x1p-39
+#endif
+
+namespace tevorlin {
+
+inline constexpr double FAST_POW_BOUND = 0x1p-46;  // relative, on the domains above
+inline constexpr double FAST_POW_MARGIN = TEVORLIN_FAST_POW_MARGIN;
+inline constexpr double LN2 = 0x1.62e42fefa39efp-1;
+
+// decision(p) for tablePow's p = pow(x, y), given the fast approximation `fast` of it and a
+// decision monotone in p: decided by the fast value where both ends of the margin agree,
+// otherwise by exact(), which computes pow(x, y) with tablePow.
+template <typename Decision, typename Exact>
+auto decideOnFastPow(double fast, Decision decision, Exact exact) {
+    const double spread = fast * FAST_POW_MARGIN;
+    const auto low = decision(fast - spread);
+    if (low == decision(fast + spread)) {
+        return low;
+    }
+    countLibraryPow();
+    return decision(exact());
+}
+
+}  // namespace tevorlin
+
+#endif  // TEVORLIN_FAST_POW_H

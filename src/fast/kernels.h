@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The fast path's kernels at one vector width, and the table of them each target fills.
+#ifndef TEVORLIN_KERNELS_H
+#define TEVORLIN_KERNELS_H
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "fast/fast_pow.h"
+#include "reference/curve_rules.h"
+#include "tevorlin_internal.h"
+
+namespace tevorlin {
+
+// What each width provides; every function makes exactly the plain computation's decisions.
+struct Kernels {
+    // Power curve entries 1 to 255, for gamma from 0 to 1.9.
+    void (*powerCurve)(int32_t* curve, double gamma, double peakValue);
+    // The toe segment's values work[first] to work[255], first >= 1, for a single-precision
+    // exponent from 1.8 to 5.
+    void (*toeSegment)(double* work, int32_t first, double exponent32, const Segment& segment);
+    // curve[j] = roundHalfUp(values[j]) for j from first to 255.
+    void (*roundTable)(const double* values, int32_t* curve, int32_t first);
+};
+
+// One table per target, each compiled in its own namespace (fast/kernels_*.cpp).
+namespace scalar {
+extern const Kernels KERNELS;
+// 2^(hi + lo) by the one-lane kernel, for |hi| <= 1000 and |lo| <= 2^-40.
+double fastExp2(double hi, double lo);
+}
+namespace sse2 {
+extern const Kernels KERNELS;
+}
+namespace avx2 {
+extern const Kernels KERNELS;
+}
+namespace avx512 {
+extern const Kernels KERNELS;
+}
+
+// The kernels for a path other than Plain (fast/dispatch.cpp).
+const Kernels& kernelsFor(PowPath path);
+
+}  // namespace tevorlin
+
+#endif  // TEVORLIN_KERNELS_H

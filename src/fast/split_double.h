@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The shapes of the fast path's constant tables (src/generated/fast_pow_tables.h).
+#ifndef TEVORLIN_SPLIT_DOUBLE_H
+#define TEVORLIN_SPLIT_DOUBLE_H
+
+namespace tevorlin {
+
+// A value as the sum of two doubles: hi, the double nearest it, and lo, the double nearest
+// what is left.
+struct SplitDouble {
+    double hi;
+    double lo;
+};
+
+// 256 such values, their his and their los each in a row, as vector loads take them.
+struct SplitTable {
+    double hi[256];
+    double lo[256];
+};
+
+}  // namespace tevorlin
+
+#endif  // TEVORLIN_SPLIT_DOUBLE_H

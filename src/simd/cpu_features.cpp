@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// The system's answers to which vector widths may run (simd/cpu_features.h).
+#include "simd/cpu_features.h"
+
+#if defined(_WIN32)
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  include <windows.h>
+#elif defined(__x86_64__) && defined(__linux__)
+#  include <features.h>
+#  if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+#    define TEVORLIN_GLIBC_CPU_RECORD 1
+// glibc's header is C; clang, unlike gcc, has no _Bool in C++, where it is bool.
+#    if defined(__clang__)
+#      define _Bool bool  // NOLINT(bugprone-reserved-identifier)
+#    endif
+#    include <sys/platform/x86.h>
+#    if defined(__clang__)
+#      undef _Bool
+#    endif
+#  endif
+#endif
+
+namespace tevorlin::cpu {
+
+#if defined(_WIN32)
+// PF_AVX2_INSTRUCTIONS_AVAILABLE and PF_AVX512F_INSTRUCTIONS_AVAILABLE, which older SDKs and
+// MinGW's headers lack: true only where the processor has the set and Windows saves its state.
+constexpr DWORD AVX2_FEATURE = 40;
+constexpr DWORD AVX512F_FEATURE = 41;
+
+bool hasAvx2() { return IsProcessorFeaturePresent(AVX2_FEATURE) != 0; }
+bool hasAvx512f() { return IsProcessorFeaturePresent(AVX512F_FEATURE) != 0; }
+#elif defined(TEVORLIN_GLIBC_CPU_RECORD)
+// "Active": the processor has it and the kernel saves its registers.
+bool hasAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
+bool hasAvx512f() { return CPU_FEATURE_ACTIVE(AVX512F); }
+#else
+bool hasAvx2() { return false; }
+bool hasAvx512f() { return false; }
+#endif
+
+}  // namespace tevorlin::cpu

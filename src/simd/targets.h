@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// Which vector widths this build compiles kernels for, and the target regions that let one
+// file of the library hold code for an instruction set the rest of it may not use.
+#ifndef TEVORLIN_TARGETS_H
+#define TEVORLIN_TARGETS_H
+
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+#  define TEVORLIN_X86 1
+#else
+#  define TEVORLIN_X86 0
+#endif
+
+// SSE2 is the baseline of x86-64; 32-bit x86 builds ask for it (the arithmetic needs it).
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#  define TEVORLIN_BUILD_SSE2 1
+#else
+#  define TEVORLIN_BUILD_SSE2 0
+#endif
+
+// AVX2 and AVX-512F units, compiled for any x86 processor and run only where it has them.
+#if TEVORLIN_BUILD_SSE2 && (defined(__GNUC__) || defined(_MSC_VER))
+#  define TEVORLIN_BUILD_AVX2 1
+#  define TEVORLIN_BUILD_AVX512 1
+#else
+#  define TEVORLIN_BUILD_AVX2 0
+#  define TEVORLIN_BUILD_AVX512 0
+#endif
+
+// TEVORLIN_TARGET_REGION_BEGIN("avx2") ... TEVORLIN_TARGET_REGION_END: every function defined
+// in between may use that instruction set. Clang ignores GCC's pragma and needs its own; MSVC
+// compiles any intrinsic anywhere.
+#if defined(__clang__)
+#  define TEVORLIN_PRAGMA(text) _Pragma(#text)
+#  define TEVORLIN_TARGET_REGION_BEGIN(isa) \
+      TEVORLIN_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
+#  define TEVORLIN_TARGET_REGION_END _Pragma("clang attribute pop")
+#elif defined(__GNUC__)
+#  define TEVORLIN_PRAGMA(text) _Pragma(#text)
+#  define TEVORLIN_TARGET_REGION_BEGIN(isa) \
+      _Pragma("GCC push_options") TEVORLIN_PRAGMA(GCC target(isa))
+#  define TEVORLIN_TARGET_REGION_END _Pragma("GCC pop_options")
+#else
+#  define TEVORLIN_TARGET_REGION_BEGIN(isa)
+#  define TEVORLIN_TARGET_REGION_END
+#endif
+
+#endif  // TEVORLIN_TARGETS_H

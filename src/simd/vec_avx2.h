@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The vector vocabulary in AVX2 registers: four double lanes, their int32s and floats in one
+// 128-bit register. The operations of vec_scalar.h, lane for lane; none fused.
+//
+// Included once, inside the AVX2 target's namespace and region (fast/kernels_avx2.cpp),
+// after <immintrin.h>; so it has no include guard.
+
+struct VecAvx2 {
+    static constexpr int LANES = 4;
+    using Doubles = __m256d;
+    using Ints = __m128i;
+    using Floats = __m128;
+    using Mask = __m256d;
+
+    static Doubles set(double v) { return _mm256_set1_pd(v); }
+    static Doubles load(const double* p) { return _mm256_loadu_pd(p); }
+    static void store(double* p, Doubles v) { _mm256_storeu_pd(p, v); }
+    static Doubles add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
+    static Doubles sub(Doubles a, Doubles b) { return _mm256_sub_pd(a, b); }
+    static Doubles mul(Doubles a, Doubles b) { return _mm256_mul_pd(a, b); }
+    static Doubles min(Doubles a, Doubles b) { return _mm256_min_pd(a, b); }
+    static Mask greater(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+    static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
+        return _mm256_blendv_pd(ifFalse, ifTrue, m);
+    }
+    static bool allWithinInt32(Doubles v) {
+        const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
+        return _mm256_movemask_pd(
+                   _mm256_cmp_pd(magnitude, _mm256_set1_pd(2147483648.0), _CMP_LT_OQ)) == 15;
+    }
+
+    static Ints truncate(Doubles v) { return _mm256_cvttpd_epi32(v); }
+    static Doubles intsToDoubles(Ints v) { return _mm256_cvtepi32_pd(v); }
+    static Ints iota(int32_t first, int32_t step) {
+        return _mm_setr_epi32(first, first + step, first + 2 * step, first + 3 * step);
+    }
+    static Ints maxInts(Ints a, Ints b) { return _mm_max_epi32(a, b); }
+    static Ints andInts(Ints a, int32_t bits) { return _mm_and_si128(a, _mm_set1_epi32(bits)); }
+    static Ints shiftRightInts(Ints a, int count) { return _mm_srai_epi32(a, count); }
+    static bool allEqual(Ints a, Ints b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+    static void storeInts(int32_t* p, Ints v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+    static Floats toFloats(Doubles v) { return _mm256_cvtpd_ps(v); }
+    static Doubles floatsToDoubles(Floats v) { return _mm256_cvtps_pd(v); }
+    static bool allEqual(Floats a, Floats b) { return _mm_movemask_ps(_mm_cmpeq_ps(a, b)) == 15; }
+
+    static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
+        const __m128i biased = _mm_add_epi32(k, _mm_set1_epi32(1023));
+        const __m256i bits = _mm256_slli_epi64(_mm256_cvtepi32_epi64(biased), 52);
+        return _mm256_mul_pd(m, _mm256_castsi256_pd(bits));
+    }
+    // A lane at a time: quicker than a gather here.
+    static void loadSplit(const SplitDouble* table, Ints index, Doubles& hi, Doubles& lo) {
+        alignas(16) int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+        const __m256d first = _mm256_insertf128_pd(  // hi0 lo0 hi2 lo2
+            _mm256_castpd128_pd256(_mm_loadu_pd(&table[at[0]].hi)), _mm_loadu_pd(&table[at[2]].hi), 1);
+        const __m256d second = _mm256_insertf128_pd(  // hi1 lo1 hi3 lo3
+            _mm256_castpd128_pd256(_mm_loadu_pd(&table[at[1]].hi)), _mm_loadu_pd(&table[at[3]].hi), 1);
+        hi = _mm256_unpacklo_pd(first, second);
+        lo = _mm256_unpackhi_pd(first, second);
+    }
+};

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The vector vocabulary in AVX-512F registers: eight double lanes, their int32s and floats in
+// one 256-bit register. The operations of vec_scalar.h, lane for lane; none fused.
+//
+// Included once, inside the AVX-512 target's namespace and region (fast/kernels_avx512.cpp),
+// after <immintrin.h>; so it has no include guard.
+
+struct VecAvx512 {
+    static constexpr int LANES = 8;
+    using Doubles = __m512d;
+    using Ints = __m256i;
+    using Floats = __m256;
+    using Mask = __mmask8;
+
+    static Doubles set(double v) { return _mm512_set1_pd(v); }
+    static Doubles load(const double* p) { return _mm512_loadu_pd(p); }
+    static void store(double* p, Doubles v) { _mm512_storeu_pd(p, v); }
+    static Doubles add(Doubles a, Doubles b) { return _mm512_add_pd(a, b); }
+    static Doubles sub(Doubles a, Doubles b) { return _mm512_sub_pd(a, b); }
+    static Doubles mul(Doubles a, Doubles b) { return _mm512_mul_pd(a, b); }
+    static Doubles min(Doubles a, Doubles b) { return _mm512_min_pd(a, b); }
+    static Mask greater(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
+    static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
+        return _mm512_mask_blend_pd(m, ifFalse, ifTrue);
+    }
+    static bool allWithinInt32(Doubles v) {
+        return _mm512_cmp_pd_mask(_mm512_abs_pd(v), _mm512_set1_pd(2147483648.0), _CMP_LT_OQ) ==
+               0xFF;
+    }
+
+    static Ints truncate(Doubles v) { return _mm512_cvttpd_epi32(v); }
+    static Doubles intsToDoubles(Ints v) { return _mm512_cvtepi32_pd(v); }
+    static Ints iota(int32_t first, int32_t step) {
+        return _mm256_add_epi32(_mm256_set1_epi32(first),
+                                _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                   _mm256_set1_epi32(step)));
+    }
+    static Ints maxInts(Ints a, Ints b) { return _mm256_max_epi32(a, b); }
+    static Ints andInts(Ints a, int32_t bits) { return _mm256_and_si256(a, _mm256_set1_epi32(bits)); }
+    static Ints shiftRightInts(Ints a, int count) { return _mm256_srai_epi32(a, count); }
+    static bool allEqual(Ints a, Ints b) {
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
+    }
+    static void storeInts(int32_t* p, Ints v) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    }
+
+    static Floats toFloats(Doubles v) { return _mm512_cvtpd_ps(v); }
+    static Doubles floatsToDoubles(Floats v) { return _mm512_cvtps_pd(v); }
+    static bool allEqual(Floats a, Floats b) {
+        return _mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_EQ_OQ)) == 0xFF;
+    }
+
+    static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
+        const __m256i biased = _mm256_add_epi32(k, _mm256_set1_epi32(1023));
+        const __m512i bits = _mm512_slli_epi64(_mm512_cvtepi32_epi64(biased), 52);
+        return _mm512_mul_pd(m, _mm512_castsi512_pd(bits));
+    }
+    // Two gathers: the table's entries are 16 bytes, so index 2j in units of 8.
+    static void loadSplit(const SplitDouble* table, Ints index, Doubles& hi, Doubles& lo) {
+        const __m256i twice = _mm256_add_epi32(index, index);
+        hi = _mm512_i32gather_pd(twice, &table[0].hi, 8);
+        lo = _mm512_i32gather_pd(twice, &table[0].lo, 8);
+    }
+};

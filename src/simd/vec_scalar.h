@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The vector vocabulary at one lane: what every processor runs, and what the wider kernels
+// use for the lanes their margin does not settle and for the entries left after whole vectors.
+// Each operation is the IEEE operation of its name, rounded once; none is fused.
+//
+// Included once per target, inside that target's namespace and region (fast/kernels_*.cpp),
+// after <bit>, <cmath>, <cstdint> and fast/split_double.h; so it has no include guard.
+
+struct VecScalar {
+    static constexpr int LANES = 1;
+    using Doubles = double;
+    using Ints = int32_t;  // one int32 per double lane
+    using Floats = float;  // one float per double lane
+    using Mask = bool;     // one truth per double lane
+
+    static Doubles set(double v) { return v; }
+    static Doubles load(const double* p) { return *p; }
+    static void store(double* p, Doubles v) { *p = v; }
+    static Doubles add(Doubles a, Doubles b) { return a + b; }
+    static Doubles sub(Doubles a, Doubles b) { return a - b; }
+    static Doubles mul(Doubles a, Doubles b) { return a * b; }
+    static Doubles min(Doubles a, Doubles b) { return b < a ? b : a; }
+    static Mask greater(Doubles a, Doubles b) { return a > b; }
+    static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) { return m ? ifTrue : ifFalse; }
+    // Whether every lane's magnitude is below 2^31 (so not NaN).
+    static bool allWithinInt32(Doubles v) { return std::fabs(v) < 2147483648.0; }
+
+    // Truncation toward zero, as x86 does it: INT32_MIN outside the int32 range and for NaN.
+    static Ints truncate(Doubles v) {
+        return allWithinInt32(v) ? static_cast<int32_t>(v) : std::numeric_limits<int32_t>::min();
+    }
+    static Doubles intsToDoubles(Ints v) { return v; }
+    static Ints iota(int32_t first, int32_t /*step*/) { return first; }
+    static Ints maxInts(Ints a, Ints b) { return a > b ? a : b; }
+    static Ints andInts(Ints a, int32_t bits) { return a & bits; }
+    static Ints shiftRightInts(Ints a, int count) { return a >> count; }  // arithmetic
+    static bool allEqual(Ints a, Ints b) { return a == b; }
+    static void storeInts(int32_t* p, Ints v) { *p = v; }
+
+    // Each lane rounded to a float, for values within the float range.
+    static Floats toFloats(Doubles v) { return static_cast<float>(v); }
+    static Doubles floatsToDoubles(Floats v) { return v; }
+    static bool allEqual(Floats a, Floats b) { return a == b; }
+
+    // m * 2^k, for k from -1022 to 1023.
+    static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
+        return m * std::bit_cast<double>(static_cast<uint64_t>(k + 1023) << 52);
+    }
+    // table[index]'s hi and lo parts.
+    static void loadSplit(const SplitDouble* table, Ints index, Doubles& hi, Doubles& lo) {
+        hi = table[index].hi;
+        lo = table[index].lo;
+    }
+};

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// The vector vocabulary in SSE2 registers: two double lanes, their int32s and floats in the
+// low half of a register. The operations of vec_scalar.h, lane for lane.
+//
+// Included once, inside the SSE2 target's namespace (fast/kernels_sse2.cpp), after
+// <emmintrin.h>; so it has no include guard.
+
+struct VecSse2 {
+    static constexpr int LANES = 2;
+    using Doubles = __m128d;
+    using Ints = __m128i;  // in the two low lanes
+    using Floats = __m128;  // in the two low lanes
+    using Mask = __m128d;
+
+    static Doubles set(double v) { return _mm_set1_pd(v); }
+    static Doubles load(const double* p) { return _mm_loadu_pd(p); }
+    static void store(double* p, Doubles v) { _mm_storeu_pd(p, v); }
+    static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
+    static Doubles sub(Doubles a, Doubles b) { return _mm_sub_pd(a, b); }
+    static Doubles mul(Doubles a, Doubles b) { return _mm_mul_pd(a, b); }
+    static Doubles min(Doubles a, Doubles b) { return _mm_min_pd(a, b); }
+    static Mask greater(Doubles a, Doubles b) { return _mm_cmpgt_pd(a, b); }
+    static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
+        return _mm_or_pd(_mm_and_pd(m, ifTrue), _mm_andnot_pd(m, ifFalse));
+    }
+    static bool allWithinInt32(Doubles v) {
+        const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+        return _mm_movemask_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(2147483648.0))) == 3;
+    }
+
+    static Ints truncate(Doubles v) { return _mm_cvttpd_epi32(v); }
+    static Doubles intsToDoubles(Ints v) { return _mm_cvtepi32_pd(v); }
+    static Ints iota(int32_t first, int32_t step) { return _mm_setr_epi32(first, first + step, 0, 0); }
+    static Ints maxInts(Ints a, Ints b) {  // SSE2 has no pmaxsd
+        const __m128i greater = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+    }
+    static Ints andInts(Ints a, int32_t bits) { return _mm_and_si128(a, _mm_set1_epi32(bits)); }
+    static Ints shiftRightInts(Ints a, int count) { return _mm_srai_epi32(a, count); }
+    static bool allEqual(Ints a, Ints b) {
+        return (_mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) & 0xFF) == 0xFF;
+    }
+    static void storeInts(int32_t* p, Ints v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+
+    static Floats toFloats(Doubles v) { return _mm_cvtpd_ps(v); }
+    static Doubles floatsToDoubles(Floats v) { return _mm_cvtps_pd(v); }
+    static bool allEqual(Floats a, Floats b) { return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 3) == 3; }
+
+    static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
+        const __m128i biased = _mm_add_epi32(k, _mm_set1_epi32(1023));
+        const __m128i bits = _mm_slli_epi64(_mm_unpacklo_epi32(biased, _mm_setzero_si128()), 52);
+        return _mm_mul_pd(m, _mm_castsi128_pd(bits));
+    }
+    static void loadSplit(const SplitDouble* table, Ints index, Doubles& hi, Doubles& lo) {
+        const __m128d first = _mm_loadu_pd(&table[_mm_cvtsi128_si32(index)].hi);
+        const __m128d second = _mm_loadu_pd(&table[_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1))].hi);
+        hi = _mm_unpacklo_pd(first, second);
+        lo = _mm_unpackhi_pd(first, second);
+    }
+};
