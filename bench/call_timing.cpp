@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// What a call costs on the fast path against the plain computation, for builds without Google
-// Benchmark: the Windows DLLs under Wine above all, where the plain computation runs MinGW's
-// pow. Both paths are this build's own internals, made by the same compiler; beside them the
-// fast path through GeneratedGammaCurve, whose floating-point guard is the difference; then
-// calls per second of GeneratedGammaCurve on 1 to 8 threads.
+// What a call costs on the fast path, at each vector width this processor runs, against the
+// plain computation, for builds without Google Benchmark too: the Windows DLLs under Wine
+// above all, where the plain computation runs MinGW's pow. Every path is this build's own
+// internals, made by the same compiler, measured side by side; beside them the fast path
+// through GeneratedGammaCurve, whose floating-point guard is the difference; then each
+// shape's mix (its settings' total time against the plain total), and calls per second of
+// GeneratedGammaCurve on 1 to 8 threads.
 //   call_timing [MILLISECONDS per measurement, default 300]
 #include <algorithm>
 #include <array>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -59,6 +62,22 @@ double nanosecondsPerCall(const Setting& s, PowPath path, int milliseconds,
     }
     return std::chrono::duration<double, std::nano>(now - start).count() /
            static_cast<double>(calls);
+}
+
+// The forced widths this processor runs, asked of it directly (Wine reports no AVX-512).
+bool runsHere(PowPath path) {
+#if defined(__x86_64__) || defined(__i386__)
+    switch (path) {
+    case PowPath::FastAvx512:
+        return __builtin_cpu_supports("avx512f") != 0;
+    case PowPath::FastAvx2:
+        return __builtin_cpu_supports("avx2") != 0;
+    default:
+        return true;
+    }
+#else
+    return path != PowPath::FastAvx512 && path != PowPath::FastAvx2 && path != PowPath::FastSse2;
+#endif
 }
 
 // Median nanoseconds a call of each of `calls`, over seven interleaved rounds of about a
@@ -124,17 +143,59 @@ int main(int argc, char** argv) {
         {2.2, 16, 1, 0, "4095"},    {2.2, 256, 3, 3, "131071"},  {3.0, 16, 1, 0, "4095"},
         {3.0, 256, 3, 3, "131071"}, {5.0, 16, 1, 0, "4095"},     {5.0, 256, 3, 3, "131071"},
     };
-    std::printf("%-6s %-7s %-12s %12s %12s %8s %12s %8s\n", "gamma", "range", "shape", "plain (ns)",
-                "fast (ns)", "ratio", "export (ns)", "guard");
+    // Plain, the widest path, each forced width, and the export (the widest path, guarded).
+    constexpr size_t PATHS = 7;
+    const std::array<std::pair<PowPath, CallFunction>, PATHS> calls{{
+        {PowPath::Plain, tevorlin::generateGammaCurve},
+        {PowPath::Fast, tevorlin::generateGammaCurve},
+        {PowPath::FastAvx512, tevorlin::generateGammaCurve},
+        {PowPath::FastAvx2, tevorlin::generateGammaCurve},
+        {PowPath::FastSse2, tevorlin::generateGammaCurve},
+        {PowPath::FastScalar, tevorlin::generateGammaCurve},
+        {PowPath::Fast, throughExport},
+    }};
+    const char* const names[PATHS] = {"plain ns", "fast", "avx512", "avx2", "sse2", "scalar", "guard"};
+    std::printf("ratios to the plain computation; guard: the export against the fast path\n");
+    std::printf("%-6s %-7s %-12s", "gamma", "range", "shape");
+    for (const char* name : names) {
+        std::printf(" %9s", name);
+    }
+    std::printf("\n");
+    std::array<std::array<double, PATHS>, 2> totals{};  // power curve, toe curve
     for (const Setting& s : settings) {
-        const auto [plain, fast, exported] =
-            interleavedMedians<3>(s, milliseconds,
-                                  {{{PowPath::Plain, tevorlin::generateGammaCurve},
-                                    {PowPath::Fast, tevorlin::generateGammaCurve},
-                                    {PowPath::Fast, throughExport}}});
-        std::printf("%-6.2f %-7s %-12s %12.1f %12.1f %8.3f %12.1f %+7.1f%%\n", s.gamma, s.range,
-                    s.gamma <= 1.9 ? "power curve" : "toe curve", plain, fast, fast / plain,
-                    exported, 100.0 * (exported / fast - 1.0));
+        auto runnable = calls;
+        for (auto& call : runnable) {
+            if (!runsHere(call.first)) {
+                call.first = PowPath::Plain;  // measured, not shown
+            }
+        }
+        const std::array<double, PATHS> times = interleavedMedians<PATHS>(s, milliseconds, runnable);
+        const size_t shape = s.gamma <= 1.9 ? 0 : 1;
+        std::printf("%-6.2f %-7s %-12s %9.1f", s.gamma, s.range,
+                    shape == 0 ? "power curve" : "toe curve", times[0]);
+        for (size_t c = 1; c + 1 < PATHS; ++c) {
+            if (runsHere(calls[c].first)) {
+                std::printf(" %9.3f", times[c] / times[0]);
+            } else {
+                std::printf(" %9s", "-");
+            }
+        }
+        std::printf(" %+8.1f%%\n", 100.0 * (times[PATHS - 1] / times[1] - 1.0));
+        for (size_t c = 0; c < PATHS; ++c) {
+            totals[shape][c] += times[c];
+        }
+    }
+    for (size_t shape = 0; shape < 2; ++shape) {
+        std::printf("%-27s %9.1f", shape == 0 ? "mix: power curve" : "mix: toe curve",
+                    totals[shape][0]);
+        for (size_t c = 1; c + 1 < PATHS; ++c) {
+            if (runsHere(calls[c].first)) {
+                std::printf(" %9.3f", totals[shape][c] / totals[shape][0]);
+            } else {
+                std::printf(" %9s", "-");
+            }
+        }
+        std::printf(" %+8.1f%%\n", 100.0 * (totals[shape][PATHS - 1] / totals[shape][1] - 1.0));
     }
     for (int threads : {1, 2, 4, 8}) {
         std::printf("%d thread%s: %.0f calls per second (gamma 2.2)\n", threads,

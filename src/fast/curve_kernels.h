@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The fast path's kernels, written once over a vector vocabulary V (simd/vec_*.h): the power
 // curve's entries, the toe segment's values and the rounding of a table. Lanes whose decision
-// the margin does not settle, and the entries left after whole vectors, go through the same
-// kernel at one lane (VecScalar), which asks tablePow where it must.
+// the margin does not settle go through the one-lane decision, which asks tablePow where it
+// must.
 //
 // Included once per target, inside its namespace and region (fast/kernels_*.cpp), after the
 // vocabularies; so it has no include guard.
@@ -127,22 +127,25 @@ int32_t roundLanes(const double* values, int32_t* curve, int32_t j) {
     return j;
 }
 
-// The kernels of this target: V's lanes, then one lane for what is left.
+// The kernels of this target. Each starts at the whole vector holding its first entry, so
+// that it ends with whole vectors at 256; the few entries before `first` that this computes
+// too are overwritten by the caller (fast/fast_path.cpp), as are lanes of base 0, whose tabled
+// logarithm is 0.
+inline int32_t vectorStart(int32_t first, int lanes) { return first - first % lanes; }
+
 template <class V>
 void powerCurve(int32_t* curve, double gamma, double peakValue) {
-    powerCurveLanes<VecScalar>(curve, powerCurveLanes<V>(curve, 1, gamma, peakValue), gamma,
-                               peakValue);
+    powerCurveLanes<V>(curve, vectorStart(1, V::LANES), gamma, peakValue);
 }
 
 template <class V>
 void toeSegment(double* work, int32_t first, double exponent32, const Segment& segment) {
-    toeSegmentLanes<VecScalar>(work, toeSegmentLanes<V>(work, first, exponent32, segment),
-                               exponent32, segment);
+    toeSegmentLanes<V>(work, vectorStart(first, V::LANES), exponent32, segment);
 }
 
 template <class V>
 void roundTable(const double* values, int32_t* curve, int32_t first) {
-    roundLanes<VecScalar>(values, curve, roundLanes<V>(values, curve, first));
+    roundLanes<V>(values, curve, vectorStart(first, V::LANES));
 }
 
 template <class V>

@@ -17,8 +17,8 @@ bool fastPowerCurve(int32_t* curve, double gamma, double peakValue, PowPath path
     if (path == PowPath::Plain || !(gamma >= 0.0 && gamma <= GAMMA_TOE_THRESHOLD)) {
         return false;
     }
-    curve[0] = powerCurveEntry(0, tablePow(0.0, gamma), peakValue);
     kernelsFor(path).powerCurve(curve, gamma, peakValue);
+    curve[0] = powerCurveEntry(0, tablePow(0.0, gamma), peakValue);  // base 0: no logarithm
     return true;
 }
 
@@ -30,16 +30,14 @@ bool fastToeCurve(int32_t* curve, int32_t toeLength, double exponent32, const Se
     }
     const Kernels& kernels = kernelsFor(path);
     double work[TABLE_SIZE];
-    int32_t first = toeLength;
-    if (first == 0) {  // base 0, outside the tabled logarithms
+    kernels.toeSegment(work, toeLength == 0 ? 1 : toeLength, exponent32, segment);
+    if (toeLength == 0) {  // base 0: no logarithm
         work[0] = segment.at(segmentPower(0, exponent32));
-        first = 1;
     }
-    kernels.toeSegment(work, first, exponent32, segment);
+    kernels.roundTable(work, curve, toeLength);
     for (int32_t j = 0; j < toeLength; ++j) {
         curve[j] = j;  // what rounding the toe's whole values gives
     }
-    kernels.roundTable(work, curve, toeLength);
     return true;
 }
 

@@ -16,6 +16,8 @@
 namespace tevorlin {
 
 // What each width provides; every function makes exactly the plain computation's decisions.
+// Each works in whole vectors from the one holding its first entry, so it may also write the
+// few entries before that one, which the caller then overwrites (fast/fast_path.cpp).
 struct Kernels {
     // Power curve entries 1 to 255, for gamma from 0 to 1.9.
     void (*powerCurve)(int32_t* curve, double gamma, double peakValue);

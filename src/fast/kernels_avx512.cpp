@@ -11,6 +11,7 @@
 // GCC 12 warns of the deliberately undefined vectors inside its own AVX-512 intrinsics.
 #  if defined(__GNUC__) && !defined(__clang__)
 #    pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#    pragma GCC diagnostic ignored "-Wuninitialized"
 #  endif
 
 TEVORLIN_TARGET_REGION_BEGIN("avx512f")

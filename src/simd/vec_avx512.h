@@ -56,10 +56,20 @@ struct VecAvx512 {
         const __m512i bits = _mm512_slli_epi64(_mm512_cvtepi32_epi64(biased), 52);
         return _mm512_mul_pd(m, _mm512_castsi512_pd(bits));
     }
-    // Two gathers: the table's entries are 16 bytes, so index 2j in units of 8.
+    // A lane at a time, as in vec_avx2.h: gathers are slower here, microcoded on processors
+    // with the gather-sampling fix.
     static void loadSplit(const SplitDouble* table, Ints index, Doubles& hi, Doubles& lo) {
-        const __m256i twice = _mm256_add_epi32(index, index);
-        hi = _mm512_i32gather_pd(twice, &table[0].hi, 8);
-        lo = _mm512_i32gather_pd(twice, &table[0].lo, 8);
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        const auto pairOf = [&](int lane) { return _mm_loadu_pd(&table[at[lane]].hi); };
+        const auto twoPairs = [&](int first, int second) {  // hi lo of both
+            return _mm256_insertf128_pd(_mm256_castpd128_pd256(pairOf(first)), pairOf(second), 1);
+        };
+        const __m512d even = _mm512_insertf64x4(_mm512_castpd256_pd512(twoPairs(0, 2)),
+                                                twoPairs(4, 6), 1);  // hi0 lo0 hi2 lo2 ...
+        const __m512d odd = _mm512_insertf64x4(_mm512_castpd256_pd512(twoPairs(1, 3)),
+                                               twoPairs(5, 7), 1);  // hi1 lo1 hi3 lo3 ...
+        hi = _mm512_unpacklo_pd(even, odd);
+        lo = _mm512_unpackhi_pd(even, odd);
     }
 };

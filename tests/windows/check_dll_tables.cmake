@@ -38,9 +38,10 @@ endif()
 if(NOT exports STREQUAL "GeneratedGammaCurve")
     string(APPEND failures "exports are '${exports}', expected only GeneratedGammaCurve\n")
 endif()
-# MinGW's pow reports domain and range errors through errno; __setusermatherr comes with it
-# from the same archive member, which a call never reaches.
-set(expected_imports "msvcrt.dll!__setusermatherr;msvcrt.dll!_errno")
+# IsProcessorFeaturePresent tells which vector width a call may use. MinGW's pow reports
+# domain and range errors through errno; __setusermatherr comes with it from the same archive
+# member, which a call never reaches.
+set(expected_imports "kernel32.dll!IsProcessorFeaturePresent;msvcrt.dll!__setusermatherr;msvcrt.dll!_errno")
 if(NOT imported_functions STREQUAL expected_imports)
     string(APPEND failures "imports '${imported_functions}', expected exactly '${expected_imports}'\n")
 endif()
