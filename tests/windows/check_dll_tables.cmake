@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Reads the DLL's headers with the cross objdump: its format (FORMAT: pei-i386 or pei-x86-64),
 # exactly one export, GeneratedGammaCurve, undecorated; exactly the imports a call can reach,
-# never the math functions the tables depend on; no TLS callbacks, and an entry point that
-# only returns TRUE.
+# never the math functions the tables depend on; no TLS callbacks, an entry point that only
+# returns TRUE, and no aligned move of a 32- or 64-byte vector to or from memory, which the
+# Windows stack's 16-byte alignment would break (GCC bug 54412).
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" RESULT_VARIABLE status OUTPUT_VARIABLE dump)
 if(NOT status EQUAL 0)
@@ -64,7 +65,15 @@ if(NOT status EQUAL 0 OR NOT entry_code MATCHES
     string(APPEND failures "entry point is not the library's own 'return TRUE':\n${entry_code}\n")
 endif()
 
+execute_process(COMMAND "${OBJDUMP}" -d --no-show-raw-insn "${DLL}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE code)
+string(REGEX MATCHALL "\n[^\n]*(vmovap[sd]|vmovdqa(32|64)?)[ \t]+[^\n]*%[yz]mm[^\n]*" aligned "${code}")
+list(FILTER aligned INCLUDE REGEX "\\(")  # with a memory operand
+if(NOT status EQUAL 0 OR aligned)
+    string(APPEND failures "aligned moves of wide vectors:${aligned}\n")
+endif()
+
 if(failures)
     message(FATAL_ERROR "${DLL}:\n${failures}")
 endif()
-message(STATUS "exports: ${exports}; imports ${imported_functions}; entry point returns TRUE")
+message(STATUS "exports: ${exports}; imports ${imported_functions}; entry point returns TRUE; no aligned wide moves")
