@@ -23,15 +23,38 @@ inline float fastSegmentPower(int32_t i, double fast, double exponent32) {
         [&] { return segmentExactPower(i, exponent32); });
 }
 
-// Entries whose powers are computed ahead of their decisions: 512 bytes of stack.
-inline constexpr int32_t POWER_BLOCK = 64;
+// Entries decided together: their powers first, in a loop without branches whose iterations
+// the processor overlaps; then the decisions, with no call in the way; then, one at a time,
+// the lanes the margin left. 512 bytes of stack for the powers.
+inline constexpr int32_t BLOCK = 64;
 
-// Power curve entries from i, LANES at a time, as far as whole vectors go; returns where it
-// stopped. With h inside the int32 range the entry is max(trunc(h), i, 2i - 36); where trunc(h)
-// is the same at both ends of the margin in every lane, that is the entries. The powers of a
-// block come first, in a loop without branches whose iterations the processor overlaps.
+// Where a kernel starts: the whole vector holding its first entry, so that it ends with whole
+// vectors at 256. The few entries it computes before `first` are overwritten by the caller
+// (fast/fast_path.cpp), as are lanes of base 0, whose tabled logarithm is 0.
+inline int32_t vectorStart(int32_t first, int lanes) { return first - first % lanes; }
+
+// The vectors of a block left to the one-lane decision, one bit at each one's first entry.
+struct Undecided {
+    uint64_t bits = 0;
+
+    void add(int32_t offset) { bits |= uint64_t{1} << offset; }
+    // f(offset) for each lane of each vector added.
+    template <typename F>
+    void forEachLane(int lanes, F f) const {
+        for (uint64_t left = bits; left != 0; left &= left - 1) {
+            const auto first = static_cast<int32_t>(std::countr_zero(left));
+            for (int32_t k = 0; k < lanes; ++k) {
+                f(first + k);
+            }
+        }
+    }
+};
+
+// Power curve entries 1 to 255 (and entry 0, which the caller overwrites). With h inside the
+// int32 range the entry is max(trunc(h), i, 2i - 36); where trunc(h) is the same at both ends
+// of the margin in every lane, that is the vector's entries.
 template <class V>
-int32_t powerCurveLanes(int32_t* curve, int32_t i, double gamma, double peakValue) {
+void powerCurve(int32_t* curve, double gamma, double peakValue) {
     using Doubles = typename V::Doubles;
     const Doubles y = V::set(gamma);
     const Doubles margin = V::set(FAST_POW_MARGIN);
@@ -39,39 +62,40 @@ int32_t powerCurveLanes(int32_t* curve, int32_t i, double gamma, double peakValu
     const Doubles half = V::set(0.5);
     // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
     const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
-    while (i + V::LANES <= TABLE_SIZE) {
-        const int32_t start = i;
-        const int32_t end =
-            start + std::min(POWER_BLOCK, (TABLE_SIZE - start) / V::LANES * V::LANES);
-        double powers[POWER_BLOCK];
-        for (int32_t j = start; j < end; j += V::LANES) {
-            V::store(powers + (j - start), fastPowerLanes<V>(LOG2_INPUT_OVER_255, j, y));
+    typename V::Ints inputs = V::iota(0, 1);
+    typename V::Ints slopeFloors = V::iota(-36, 2);  // 2i - 36
+    for (int32_t start = 0; start < TABLE_SIZE; start += BLOCK) {
+        double powers[BLOCK];
+        for (int32_t j = 0; j < BLOCK; j += V::LANES) {
+            V::store(powers + j, fastPowerLanes<V>(LOG2_INPUT_OVER_255, start + j, y));
         }
-        for (; i < end; i += V::LANES) {
-            const Doubles fast = V::load(powers + (i - start));
+        Undecided undecided;
+        for (int32_t j = 0; j < BLOCK; j += V::LANES) {
+            const Doubles fast = V::load(powers + j);
             const Doubles spread = V::mul(fast, margin);
             const Doubles low = V::add(V::mul(V::sub(fast, spread), peak), half);
             const Doubles high = V::add(V::mul(V::add(fast, spread), peak), half);
             const typename V::Ints truncated = V::truncate(low);
             if ((heightsInRange || (V::allWithinInt32(low) && V::allWithinInt32(high))) &&
                 V::allEqual(truncated, V::truncate(high))) {
-                V::storeInts(curve + i, V::maxInts(V::maxInts(truncated, V::iota(i, 1)),
-                                                   V::iota(2 * i - 36, 2)));
+                V::storeInts(curve + start + j,
+                             V::maxInts(V::maxInts(truncated, inputs), slopeFloors));
             } else {
-                for (int32_t k = 0; k < V::LANES; ++k) {
-                    curve[i + k] = fastPowerCurveEntry(i + k, powers[i - start + k], gamma, peakValue);
-                }
+                undecided.add(j);
             }
+            inputs = V::addInts(inputs, V::setInts(V::LANES));
+            slopeFloors = V::addInts(slopeFloors, V::setInts(2 * V::LANES));
         }
+        undecided.forEachLane(V::LANES, [&](int32_t j) {
+            curve[start + j] = fastPowerCurveEntry(start + j, powers[j], gamma, peakValue);
+        });
     }
-    return i;
 }
 
-// The toe segment's values from input i, LANES at a time, as far as whole vectors go; returns
-// where it stopped. Where both ends of the margin round to the same float in every lane, those
-// floats are the lanes' r.
+// The toe segment's values work[first] to work[255], first >= 1. Where both ends of the
+// margin round to the same float in every lane, those floats are the vector's r.
 template <class V>
-int32_t toeSegmentLanes(double* work, int32_t i, double exponent32, const Segment& segment) {
+void toeSegment(double* work, int32_t first, double exponent32, const Segment& segment) {
     using Doubles = typename V::Doubles;
     const Doubles y = V::set(exponent32);
     const Doubles margin = V::set(FAST_POW_MARGIN);
@@ -79,73 +103,58 @@ int32_t toeSegmentLanes(double* work, int32_t i, double exponent32, const Segmen
     const Doubles offset = V::set(segment.powerOffset);
     const Doubles peak = V::set(segment.peakValue);
     const Doubles half = V::set(0.5);
-    // The powers first, as in powerCurveLanes; each is then replaced by the segment's value.
-    const int32_t end = i + (TABLE_SIZE - i) / V::LANES * V::LANES;
-    for (int32_t j = i; j < end; j += V::LANES) {
-        V::store(work + j, fastPowerLanes<V>(LOG2_INPUT_OVER_256, j, y));
-    }
-    for (; i < end; i += V::LANES) {
-        const Doubles fast = V::load(work + i);
-        const Doubles spread = V::mul(fast, margin);
-        const typename V::Floats low = V::toFloats(V::sub(fast, spread));
-        if (!segment.zeroHeight && V::allEqual(low, V::toFloats(V::add(fast, spread)))) {
-            // segment.at in every lane, in its order
-            const Doubles r = V::floatsToDoubles(low);
-            V::store(work + i,
-                     V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), half));
-        } else {
-            for (int32_t k = 0; k < V::LANES; ++k) {
-                work[i + k] = segment.at(fastSegmentPower(i + k, work[i + k], exponent32));
+    for (int32_t start = vectorStart(first, V::LANES); start < TABLE_SIZE; start += BLOCK) {
+        const int32_t length = std::min(BLOCK, TABLE_SIZE - start);  // whole vectors
+        double powers[BLOCK];
+        for (int32_t j = 0; j < length; j += V::LANES) {
+            V::store(powers + j, fastPowerLanes<V>(LOG2_INPUT_OVER_256, start + j, y));
+        }
+        Undecided undecided;
+        for (int32_t j = 0; j < length; j += V::LANES) {
+            const Doubles fast = V::load(powers + j);
+            const Doubles spread = V::mul(fast, margin);
+            const typename V::Floats low = V::toFloats(V::sub(fast, spread));
+            if (!segment.zeroHeight && V::allEqual(low, V::toFloats(V::add(fast, spread)))) {
+                // segment.at in every lane, in its order
+                const Doubles r = V::floatsToDoubles(low);
+                V::store(work + start + j,
+                         V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), half));
+            } else {
+                undecided.add(j);
             }
         }
+        undecided.forEachLane(V::LANES, [&](int32_t j) {
+            work[start + j] = segment.at(fastSegmentPower(start + j, powers[j], exponent32));
+        });
     }
-    return i;
 }
 
-// curve[j] = roundHalfUp(values[j]) from j, LANES at a time, as far as whole vectors go;
-// returns where it stopped. In the int32 range the rule is t = trunc(v), then t when
-// t + 0.5 > v, else t + 1 held at INT32_MAX, all exact in doubles; other lanes (NaN too)
-// take roundHalfUp itself.
+// curve[j] = roundHalfUp(values[j]) for j from first to 255. In the int32 range the rule is
+// t = trunc(v), then t when t + 0.5 > v, else t + 1 held at INT32_MAX, all exact in doubles;
+// vectors with a lane beyond it (or NaN) take roundHalfUp itself.
 template <class V>
-int32_t roundLanes(const double* values, int32_t* curve, int32_t j) {
+void roundTable(const double* values, int32_t* curve, int32_t first) {
     using Doubles = typename V::Doubles;
     const Doubles half = V::set(0.5);
     const Doubles one = V::set(1.0);
     const Doubles largest = V::set(2147483647.0);
-    for (; j + V::LANES <= TABLE_SIZE; j += V::LANES) {
-        const Doubles v = V::load(values + j);
-        if (!V::allWithinInt32(v)) {
-            for (int32_t k = 0; k < V::LANES; ++k) {
-                curve[j + k] = roundHalfUp(values[j + k]);
+    for (int32_t start = vectorStart(first, V::LANES); start < TABLE_SIZE; start += BLOCK) {
+        const int32_t length = std::min(BLOCK, TABLE_SIZE - start);
+        Undecided beyond;
+        for (int32_t j = 0; j < length; j += V::LANES) {
+            const Doubles v = V::load(values + start + j);
+            if (!V::allWithinInt32(v)) {
+                beyond.add(j);
+                continue;
             }
-            continue;
+            const Doubles t = V::intsToDoubles(V::truncate(v));
+            const Doubles rounded =
+                V::min(V::select(V::greater(V::add(t, half), v), t, V::add(t, one)), largest);
+            V::storeInts(curve + start + j, V::truncate(rounded));
         }
-        const Doubles t = V::intsToDoubles(V::truncate(v));
-        const Doubles rounded = V::min(V::select(V::greater(V::add(t, half), v), t, V::add(t, one)), largest);
-        V::storeInts(curve + j, V::truncate(rounded));
+        beyond.forEachLane(V::LANES,
+                           [&](int32_t j) { curve[start + j] = roundHalfUp(values[start + j]); });
     }
-    return j;
-}
-
-// The kernels of this target. Each starts at the whole vector holding its first entry, so
-// that it ends with whole vectors at 256; the few entries before `first` that this computes
-// too are overwritten by the caller (fast/fast_path.cpp), as are lanes of base 0, whose tabled
-// logarithm is 0.
-inline int32_t vectorStart(int32_t first, int lanes) { return first - first % lanes; }
-
-template <class V>
-void powerCurve(int32_t* curve, double gamma, double peakValue) {
-    powerCurveLanes<V>(curve, vectorStart(1, V::LANES), gamma, peakValue);
-}
-
-template <class V>
-void toeSegment(double* work, int32_t first, double exponent32, const Segment& segment) {
-    toeSegmentLanes<V>(work, vectorStart(first, V::LANES), exponent32, segment);
-}
-
-template <class V>
-void roundTable(const double* values, int32_t* curve, int32_t first) {
-    roundLanes<V>(values, curve, vectorStart(first, V::LANES));
 }
 
 template <class V>

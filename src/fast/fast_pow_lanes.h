@@ -7,7 +7,7 @@
 
 // 2^(hi + lo) in every lane, for |hi| <= 1000 and |lo| <= 2^-40 (so |f| <= 2^-9 + 2^-40).
 template <class V>
-typename V::Doubles fastExp2Lanes(typename V::Doubles hi, typename V::Doubles lo) {
+TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2Lanes(typename V::Doubles hi, typename V::Doubles lo) {
     using Doubles = typename V::Doubles;
     const Doubles shifter = V::set(0x1.8p52);  // adding it rounds to an integer
     const Doubles scaled = V::mul(hi, V::set(256.0));
@@ -31,7 +31,7 @@ typename V::Doubles fastExp2Lanes(typename V::Doubles hi, typename V::Doubles lo
 
 // pow(x_i, y) for the LANES inputs from i, with log2(x) tabled.
 template <class V>
-typename V::Doubles fastPowerLanes(const SplitTable& log2Table, int32_t i, typename V::Doubles y) {
+TEVORLIN_ALWAYS_INLINE typename V::Doubles fastPowerLanes(const SplitTable& log2Table, int32_t i, typename V::Doubles y) {
     return fastExp2Lanes<V>(V::mul(V::load(&log2Table.hi[i]), y),
                             V::mul(V::load(&log2Table.lo[i]), y));
 }

@@ -11,6 +11,7 @@
 
 #include "fast/fast_pow.h"
 #include "reference/curve_rules.h"
+#include "simd/targets.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {

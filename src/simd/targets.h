@@ -44,4 +44,13 @@
 #  define TEVORLIN_TARGET_REGION_END
 #endif
 
+// For the small functions of a kernel's inner loop, which compilers otherwise leave as calls.
+#if defined(__GNUC__)
+#  define TEVORLIN_ALWAYS_INLINE [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#  define TEVORLIN_ALWAYS_INLINE __forceinline
+#else
+#  define TEVORLIN_ALWAYS_INLINE inline
+#endif
+
 #endif  // TEVORLIN_TARGETS_H

@@ -34,6 +34,8 @@ struct VecAvx2 {
     static Ints iota(int32_t first, int32_t step) {
         return _mm_setr_epi32(first, first + step, first + 2 * step, first + 3 * step);
     }
+    static Ints setInts(int32_t v) { return _mm_set1_epi32(v); }
+    static Ints addInts(Ints a, Ints b) { return _mm_add_epi32(a, b); }
     static Ints maxInts(Ints a, Ints b) { return _mm_max_epi32(a, b); }
     static Ints andInts(Ints a, int32_t bits) { return _mm_and_si128(a, _mm_set1_epi32(bits)); }
     static Ints shiftRightInts(Ints a, int count) { return _mm_srai_epi32(a, count); }

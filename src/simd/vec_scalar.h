@@ -31,6 +31,8 @@ struct VecScalar {
     }
     static Doubles intsToDoubles(Ints v) { return v; }
     static Ints iota(int32_t first, int32_t /*step*/) { return first; }
+    static Ints setInts(int32_t v) { return v; }
+    static Ints addInts(Ints a, Ints b) { return a + b; }  // small values only
     static Ints maxInts(Ints a, Ints b) { return a > b ? a : b; }
     static Ints andInts(Ints a, int32_t bits) { return a & bits; }
     static Ints shiftRightInts(Ints a, int count) { return a >> count; }  // arithmetic

@@ -31,6 +31,8 @@ struct VecSse2 {
     static Ints truncate(Doubles v) { return _mm_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm_cvtepi32_pd(v); }
     static Ints iota(int32_t first, int32_t step) { return _mm_setr_epi32(first, first + step, 0, 0); }
+    static Ints setInts(int32_t v) { return _mm_set1_epi32(v); }
+    static Ints addInts(Ints a, Ints b) { return _mm_add_epi32(a, b); }
     static Ints maxInts(Ints a, Ints b) {  // SSE2 has no pmaxsd
         const __m128i greater = _mm_cmpgt_epi32(a, b);
         return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
