@@ -31,9 +31,9 @@ def table(name, comment, values):
     return "\n".join(lines)
 
 
-def split_table(name, comment, values):
+def split_table(name, comment, values, type_name="SplitTable"):
     pairs = [split(value) for value in values]
-    lines = [f"// {comment}", f"inline constexpr SplitTable {name} = {{", "    {"]
+    lines = [f"// {comment}", f"inline constexpr {type_name} {name} = {{", "    {"]
     lines += [f"        {hi.hex()}," for hi, _ in pairs]
     lines += ["    },", "    {"]
     lines += [f"        {lo.hex()}," for _, lo in pairs]
@@ -62,8 +62,11 @@ def main():
         split_table("LOG2_INPUT_OVER_256", "log2(i / 256) for input i (entry 0 unused): the toe segment's bases",
               [Decimal(0)] + [log2(Decimal(i) / 256) for i in range(1, 256)]),
         "",
-        table("EXP2_FRACTION", "2^(j / 256)",
+        table("EXP2_FRACTION", "2^(j / 256): the table of the kernels that load a lane at a time",
               [(Decimal(j) / 256 * LN2).exp() for j in range(256)]),
+        "",
+        split_table("EXP2_SIXTEENTH", "2^(j / 16): the table AVX-512 holds in four registers",
+              [(Decimal(j) / 16 * LN2).exp() for j in range(16)], "SplitRows<16>"),
         "",
         "}  // namespace tevorlin",
         "",

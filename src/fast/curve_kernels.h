@@ -158,6 +158,13 @@ void roundTable(const double* values, int32_t* curve, int32_t first) {
 }
 
 template <class V>
+void fastPowers(const SplitTable& log2Table, double y, double* powers) {
+    for (int32_t i = 0; i < TABLE_SIZE; i += V::LANES) {
+        V::store(powers + i, fastPowerLanes<V>(log2Table, i, V::set(y)));
+    }
+}
+
+template <class V>
 constexpr Kernels kernelsOver() {
-    return {&powerCurve<V>, &toeSegment<V>, &roundTable<V>};
+    return {&powerCurve<V>, &toeSegment<V>, &roundTable<V>, &fastPowers<V>};
 }

@@ -24,6 +24,7 @@
 // and the one at a mid predicted within it proves that. By induction over the steps, the
 // plain bisection then takes the predicted path and returns its last mid.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -31,7 +32,7 @@
 #include <optional>
 
 #include "fast/counters.h"
-#include "fast/kernels.h"
+#include "fast/kernels.h"  // with what the one-lane vocabulary needs
 #include "generated/fast_pow_tables.h"
 #include "reference/knee_residual.h"
 #include "tevorlin_internal.h"
@@ -45,21 +46,36 @@ namespace tevorlin {
 
 namespace {
 
+// The one-lane fast pow, inline here (this unit has no target region of its own).
+#include "simd/vec_scalar.h"
+#include "fast/fast_pow_lanes.h"
+
 constexpr double UNITS_PER_INPUT = 0x1p17;  // the mids of [0, 256] are whole units of 2^-17
 constexpr int32_t LAST_UNIT = (256 << 17) - 1;
+
+// 1/j for j from 128 to 256, rounded once each when the library is compiled.
+constexpr auto RECIPROCALS = [] {
+    std::array<double, 129> table{};
+    for (int32_t j = 128; j <= 256; ++j) {
+        table[static_cast<size_t>(j - 128)] = 1.0 / j;
+    }
+    return table;
+}();
 
 // log2(x) for a positive normal x, within about 2^-41: for predictions only. With x = 2^k m,
 // m in [1, 2), and j/128 the nearest to m, log2(x) = k + log2(j/128) + log1p(u) / ln 2 with
 // u = (128 m - j) / j, |u| <= 2^-8, and log1p by four terms of its series.
 double predictionLog2(double x) {
+    constexpr double SHIFTER = 0x1.8p52;  // adding it rounds to an integer, kept in the low bits
     const auto bits = std::bit_cast<uint64_t>(x);
     const auto exponent = static_cast<int32_t>(bits >> 52) - 1023;
     const double scaled = std::bit_cast<double>((bits & 0xFFFFFFFFFFFFFULL) | 0x4060000000000000ULL);
-    const auto j = static_cast<int32_t>(scaled + 0.5);  // 128 m in [128, 256): j in [128, 256]
-    const double u = (scaled - j) / j;
+    const double shifted = scaled + SHIFTER;  // 128 m in [128, 256): j in [128, 256]
+    const auto j = static_cast<int32_t>(std::bit_cast<uint64_t>(shifted) & 0x1FF);
+    const double u = (scaled - (shifted - SHIFTER)) * RECIPROCALS[static_cast<size_t>(j - 128)];
     const double log1p = u * (1.0 - u * (0.5 - u * (1.0 / 3 - u * 0.25)));
     const double log2OfStep = j == 256 ? 1.0 : LOG2_INPUT_OVER_256.hi[j] + 1.0;
-    return exponent + log2OfStep + log1p / LN2;
+    return exponent + log2OfStep + log1p * (1.0 / LN2);
 }
 
 // pow(x, y) within about 2^-35 for x > 0, for predictions only: no C library call, and no
@@ -72,7 +88,7 @@ double predictionPow(double x, double y) {
     if (!(std::fabs(t) <= 1000.0)) {
         return t > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;  // NaN y gives 0: a guess
     }
-    return scalar::fastExp2(t, 0.0);
+    return fastExp2Lanes<VecScalar>(t, 0.0);
 }
 
 // A crossing of r and the slope of r near it.

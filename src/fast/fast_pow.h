@@ -13,17 +13,23 @@
 // - log2(x) is tabled for the 255 bases of each curve as hi + lo, exact to 2^-105.
 // - t = y * hi + y * lo: the one product that matters, y * hi, rounds by at most
 //   2^-53 |t| <= 2^-53 T; y * lo adds less than 2^-100, so |error of t| <= 2^-52 T.
-// - 2^t = 2^k * 2^(j/256) * 2^f with n = k*256 + j the integer nearest 256 t, f = t - n/256
-//   in [-1/512, 1/512] computed exactly (Sterbenz). 2^(j/256) is tabled as hi + lo (2^-105);
-//   2^f = 1 + expm1(f ln 2) by a degree-4 series, truncation < 2^-54; the products and the
-//   final sum round by at most 2^-53 + 2^-60. Scaling by 2^k is exact.
-// - A t error of d gives a relative error of ln 2 * d in 2^t. In all:
+// - 2^t = 2^k * 2^(j/N) * 2^f with n = k*N + j the integer nearest N t, f = t - n/N in
+//   [-1/2N, 1/2N] computed exactly (Sterbenz). 2^(j/N) is tabled as hi + lo (2^-105), and
+//   2^f = 1 + expm1(g), g = f ln 2, by expm1's series to degree D:
+//     N = 256, D = 4 (lane-at-a-time loads): |g| <= 2^-9.5, truncation < 2^-54;
+//     N = 16, D = 7 (AVX-512, table in registers): |g| <= 2^-5.5, truncation < 2^-59.
+//   Horner's rule keeps q = expm1(g) within 2^-50 |q| (at most 2D roundings of 2^-53, fused
+//   or not), so stepHi * q adds at most 2^-50 |q| <= 2^-55.5 relative; the final product
+//   and sum round by at most 2^-53 + 2^-60. Scaling by 2^k is exact.
+// - A t error of d gives a relative error of ln 2 * d in 2^t. In all, for either table:
 //     relative error <= ln 2 * 2^-52 T + 2^-51.
 //   Power curve: y <= 1.9, |log2(i/255)| <= 8: T = 15.2, bound 2^-48.5.
 //   Toe segment: y <= 5, |log2(i/256)| <= 8: T = 40, bound 2^-47.1.
-//   FAST_POW_BOUND, 2^-46, covers both; tests/fast_path/fast_pow_bound_test.cpp measures it.
-// - Every width runs the same operations in the same order, none fused, so every width gives
-//   the same bits; the bound holds for each.
+//   FAST_POW_BOUND, 2^-46, covers both; tests/fast_path/fast_pow_bound_test.cpp measures it
+//   at every width.
+// - The widths that load a lane at a time (scalar, SSE2, AVX2) run the same operations in
+//   the same order, unfused, so they give the same bits; AVX-512's may differ in the last
+//   bits. Each is within the bound, and that is all a decision relies on.
 // - tablePow is allowed 2^-40 relative (a few ulps would do for glibc's and for MinGW's
 //   extended-precision pow). Then its result lies within p' (1 +- (2^-40 + 2^-46 + 2^-85))
 //   of the fast result p', and FAST_POW_MARGIN = 2^-39 covers it even after p' +- p' * 2^-39

@@ -1,37 +1,48 @@
 // SPDX-License-Identifier: MIT
-// The fast pow of fast/fast_pow.h, written once over a vector vocabulary V (simd/vec_*.h):
-// the same operations in the same order at every width, so the same bits in every lane.
+// The fast pow of fast/fast_pow.h, written once over a vector vocabulary V (simd/vec_*.h).
+// V chooses its table of 2^(j/N), N = 2^V::EXP2_TABLE_BITS (256 where lanes load it one at
+// a time, 16 where it lives in registers), and whether mulAdd fuses; the series' length
+// follows the table. Every choice stays within FAST_POW_BOUND (the analysis in fast_pow.h).
 //
 // Included once per target, inside its namespace and region, after the vocabularies; so it
 // has no include guard.
 
-// 2^(hi + lo) in every lane, for |hi| <= 1000 and |lo| <= 2^-40 (so |f| <= 2^-9 + 2^-40).
+// 1/k!, rounded once each.
+inline constexpr double INVERSE_FACTORIALS[] = {1.0,       1.0,        1.0 / 2,   1.0 / 6,
+                                                1.0 / 24,  1.0 / 120,  1.0 / 720, 1.0 / 5040};
+
+// 2^(hi + lo) in every lane, for |hi| <= 1000 and |lo| <= 2^-40.
 template <class V>
-TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2Lanes(typename V::Doubles hi, typename V::Doubles lo) {
+TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2Lanes(typename V::Doubles hi,
+                                                        typename V::Doubles lo) {
     using Doubles = typename V::Doubles;
+    constexpr int BITS = V::EXP2_TABLE_BITS;
+    constexpr double STEPS = 1 << BITS;         // N
+    constexpr int DEGREE = BITS >= 8 ? 4 : 7;  // of the series of expm1 on |g| <= ln 2 / 2N
     const Doubles shifter = V::set(0x1.8p52);  // adding it rounds to an integer
-    const Doubles scaled = V::mul(hi, V::set(256.0));
-    const Doubles rounded = V::sub(V::add(scaled, shifter), shifter);  // n, nearest 256 hi
+    const Doubles scaled = V::mul(hi, V::set(STEPS));
+    const Doubles rounded = V::sub(V::add(scaled, shifter), shifter);  // n, nearest N hi
     const typename V::Ints n = V::truncate(rounded);  // exact: rounded is whole and small
-    // f in [-1/512, 1/512]; the subtraction is exact
-    const Doubles f = V::add(V::sub(hi, V::mul(rounded, V::set(0x1p-8))), lo);
+    // f in [-1/2N, 1/2N]; the subtraction is exact
+    const Doubles f = V::add(V::sub(hi, V::mul(rounded, V::set(1.0 / STEPS))), lo);
     const Doubles g = V::mul(f, V::set(LN2));
-    // expm1(g) = g + g^2/2 + g^3/6 + g^4/24, by Horner's rule
-    Doubles q = V::set(1.0 / 24);
-    q = V::add(V::set(1.0 / 6), V::mul(g, q));
-    q = V::add(V::set(1.0 / 2), V::mul(g, q));
-    q = V::add(V::set(1.0), V::mul(g, q));
+    // expm1(g) = g + g^2/2! + ... + g^DEGREE/DEGREE!, by Horner's rule
+    Doubles q = V::set(INVERSE_FACTORIALS[DEGREE]);
+    for (int k = DEGREE - 1; k >= 1; --k) {
+        q = V::mulAdd(g, q, V::set(INVERSE_FACTORIALS[k]));
+    }
     q = V::mul(g, q);
-    Doubles stepHi;  // 2^(j/256) = stepHi + stepLo, j = n mod 256
+    Doubles stepHi;  // 2^(j/N) = stepHi + stepLo, j = n mod N
     Doubles stepLo;
-    V::loadSplit(EXP2_FRACTION, V::andInts(n, 255), stepHi, stepLo);
-    const Doubles mantissa = V::add(stepHi, V::add(V::mul(stepHi, q), stepLo));
-    return V::scaleByPowerOfTwo(mantissa, V::shiftRightInts(n, 8));  // * 2^k, k = n div 256
+    V::exp2Step(V::andInts(n, (1 << BITS) - 1), stepHi, stepLo);
+    const Doubles mantissa = V::add(stepHi, V::mulAdd(stepHi, q, stepLo));
+    return V::scaleByPowerOfTwo(mantissa, V::shiftRightInts(n, BITS));  // * 2^k, k = n div N
 }
 
 // pow(x_i, y) for the LANES inputs from i, with log2(x) tabled.
 template <class V>
-TEVORLIN_ALWAYS_INLINE typename V::Doubles fastPowerLanes(const SplitTable& log2Table, int32_t i, typename V::Doubles y) {
+TEVORLIN_ALWAYS_INLINE typename V::Doubles fastPowerLanes(const SplitTable& log2Table, int32_t i,
+                                                         typename V::Doubles y) {
     return fastExp2Lanes<V>(V::mul(V::load(&log2Table.hi[i]), y),
                             V::mul(V::load(&log2Table.lo[i]), y));
 }

@@ -6,6 +6,4 @@ namespace tevorlin::scalar {
 #include "simd/vec_scalar.h"
 #include "fast/curve_kernels.h"
 constinit const Kernels KERNELS = kernelsOver<VecScalar>();
-
-double fastExp2(double hi, double lo) { return fastExp2Lanes<VecScalar>(hi, lo); }
 }  // namespace tevorlin::scalar

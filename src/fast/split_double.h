@@ -3,6 +3,8 @@
 #ifndef TEVORLIN_SPLIT_DOUBLE_H
 #define TEVORLIN_SPLIT_DOUBLE_H
 
+#include <cstddef>
+
 namespace tevorlin {
 
 // A value as the sum of two doubles: hi, the double nearest it, and lo, the double nearest
@@ -12,11 +14,14 @@ struct SplitDouble {
     double lo;
 };
 
-// 256 such values, their his and their los each in a row, as vector loads take them.
-struct SplitTable {
-    double hi[256];
-    double lo[256];
+// N such values, their his and their los each in a row, as vector loads take them.
+template <std::size_t N>
+struct SplitRows {
+    double hi[N];
+    double lo[N];
 };
+
+using SplitTable = SplitRows<256>;
 
 }  // namespace tevorlin
 

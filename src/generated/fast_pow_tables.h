@@ -1051,7 +1051,7 @@ inline constexpr SplitTable LOG2_INPUT_OVER_256 = {
     },
 };
 
-// 2^(j / 256)
+// 2^(j / 256): the table of the kernels that load a lane at a time
 inline constexpr SplitDouble EXP2_FRACTION[256] = {
     {0x1.0000000000000p+0, 0x0.0p+0},
     {0x1.00b1afa5abcbfp+0, -0x1.4f6b2a7609f71p-55},
@@ -1309,6 +1309,46 @@ inline constexpr SplitDouble EXP2_FRACTION[256] = {
     {0x1.fbdba3692d514p+0, -0x1.9677315098eb6p-56},
     {0x1.fd3c22b8f71f1p+0, 0x1.2eb74966579e7p-57},
     {0x1.fe9d96b2a23d9p+0, 0x1.4a6037442fde3p-56},
+};
+
+// 2^(j / 16): the table AVX-512 holds in four registers
+inline constexpr SplitRows<16> EXP2_SIXTEENTH = {
+    {
+        0x1.0000000000000p+0,
+        0x1.0b5586cf9890fp+0,
+        0x1.172b83c7d517bp+0,
+        0x1.2387a6e756238p+0,
+        0x1.306fe0a31b715p+0,
+        0x1.3dea64c123422p+0,
+        0x1.4bfdad5362a27p+0,
+        0x1.5ab07dd485429p+0,
+        0x1.6a09e667f3bcdp+0,
+        0x1.7a11473eb0187p+0,
+        0x1.8ace5422aa0dbp+0,
+        0x1.9c49182a3f090p+0,
+        0x1.ae89f995ad3adp+0,
+        0x1.c199bdd85529cp+0,
+        0x1.d5818dcfba487p+0,
+        0x1.ea4afa2a490dap+0,
+    },
+    {
+        0x0.0p+0,
+        0x1.8a62e4adc610bp-54,
+        -0x1.19041b9d78a76p-55,
+        0x1.9b07eb6c70573p-54,
+        0x1.6f46ad23182e4p-55,
+        0x1.ada0911f09ebcp-55,
+        0x1.d4397afec42e2p-56,
+        0x1.6324c054647adp-54,
+        -0x1.bdd3413b26456p-54,
+        -0x1.41577ee04992fp-55,
+        0x1.6e9f156864b27p-54,
+        0x1.c7c46b071f2bep-56,
+        0x1.7a1cd345dcc81p-54,
+        0x1.11065895048ddp-55,
+        0x1.2ed02d75b3707p-55,
+        -0x1.e9c23179c2893p-54,
+    },
 };
 
 }  // namespace tevorlin

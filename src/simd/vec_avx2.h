@@ -18,6 +18,11 @@ struct VecAvx2 {
     static Doubles add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
     static Doubles sub(Doubles a, Doubles b) { return _mm256_sub_pd(a, b); }
     static Doubles mul(Doubles a, Doubles b) { return _mm256_mul_pd(a, b); }
+    // a * b + c, rounded twice (AVX2 does not promise FMA): only where a fast value is made,
+    // never where a table value is.
+    static Doubles mulAdd(Doubles a, Doubles b, Doubles c) {
+        return _mm256_add_pd(_mm256_mul_pd(a, b), c);
+    }
     static Doubles min(Doubles a, Doubles b) { return _mm256_min_pd(a, b); }
     static Mask greater(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
@@ -51,14 +56,16 @@ struct VecAvx2 {
         const __m256i bits = _mm256_slli_epi64(_mm256_cvtepi32_epi64(biased), 52);
         return _mm256_mul_pd(m, _mm256_castsi256_pd(bits));
     }
-    // A lane at a time: quicker than a gather here.
-    static void loadSplit(const SplitDouble* table, Ints index, Doubles& hi, Doubles& lo) {
+    // 2^(j / 256) = hi + lo, loaded a lane at a time: quicker than a gather here.
+    static constexpr int EXP2_TABLE_BITS = 8;
+    static void exp2Step(Ints j, Doubles& hi, Doubles& lo) {
         alignas(16) int32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
-        const __m256d first = _mm256_insertf128_pd(  // hi0 lo0 hi2 lo2
-            _mm256_castpd128_pd256(_mm_loadu_pd(&table[at[0]].hi)), _mm_loadu_pd(&table[at[2]].hi), 1);
-        const __m256d second = _mm256_insertf128_pd(  // hi1 lo1 hi3 lo3
-            _mm256_castpd128_pd256(_mm_loadu_pd(&table[at[1]].hi)), _mm_loadu_pd(&table[at[3]].hi), 1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), j);
+        const auto pair = [&](int lane) { return _mm_loadu_pd(&EXP2_FRACTION[at[lane]].hi); };
+        const __m256d first =  // hi0 lo0 hi2 lo2
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(0)), pair(2), 1);
+        const __m256d second =  // hi1 lo1 hi3 lo3
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(1)), pair(3), 1);
         hi = _mm256_unpacklo_pd(first, second);
         lo = _mm256_unpackhi_pd(first, second);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The vector vocabulary in AVX-512F registers: eight double lanes, their int32s and floats in
-// one 256-bit register. The operations of vec_scalar.h, lane for lane; none fused.
+// one 256-bit register. The operations of vec_scalar.h, lane for lane, but for mulAdd, which
+// fuses, and the smaller table of exp2Step.
 //
 // Included once, inside the AVX-512 target's namespace and region (fast/kernels_avx512.cpp),
 // after <immintrin.h>; so it has no include guard.
@@ -18,6 +19,9 @@ struct VecAvx512 {
     static Doubles add(Doubles a, Doubles b) { return _mm512_add_pd(a, b); }
     static Doubles sub(Doubles a, Doubles b) { return _mm512_sub_pd(a, b); }
     static Doubles mul(Doubles a, Doubles b) { return _mm512_mul_pd(a, b); }
+    // a * b + c, fused (AVX-512F has FMA): only where a fast value is made, whose bound covers
+    // either rounding, never where a table value is.
+    static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return _mm512_fmadd_pd(a, b, c); }
     static Doubles min(Doubles a, Doubles b) { return _mm512_min_pd(a, b); }
     static Mask greater(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
@@ -53,25 +57,18 @@ struct VecAvx512 {
         return _mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_EQ_OQ)) == 0xFF;
     }
 
+    // m * 2^k, exactly for a normal result.
     static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
-        const __m256i biased = _mm256_add_epi32(k, _mm256_set1_epi32(1023));
-        const __m512i bits = _mm512_slli_epi64(_mm512_cvtepi32_epi64(biased), 52);
-        return _mm512_mul_pd(m, _mm512_castsi512_pd(bits));
+        return _mm512_scalef_pd(m, _mm512_cvtepi32_pd(k));
     }
-    // A lane at a time, as in vec_avx2.h: gathers are slower here, microcoded on processors
-    // with the gather-sampling fix.
-    static void loadSplit(const SplitDouble* table, Ints index, Doubles& hi, Doubles& lo) {
-        alignas(32) int32_t at[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-        const auto pairOf = [&](int lane) { return _mm_loadu_pd(&table[at[lane]].hi); };
-        const auto twoPairs = [&](int first, int second) {  // hi lo of both
-            return _mm256_insertf128_pd(_mm256_castpd128_pd256(pairOf(first)), pairOf(second), 1);
-        };
-        const __m512d even = _mm512_insertf64x4(_mm512_castpd256_pd512(twoPairs(0, 2)),
-                                                twoPairs(4, 6), 1);  // hi0 lo0 hi2 lo2 ...
-        const __m512d odd = _mm512_insertf64x4(_mm512_castpd256_pd512(twoPairs(1, 3)),
-                                               twoPairs(5, 7), 1);  // hi1 lo1 hi3 lo3 ...
-        hi = _mm512_unpacklo_pd(even, odd);
-        lo = _mm512_unpackhi_pd(even, odd);
+    // 2^(j / 16) = hi + lo, from the table held in four registers: two permutes, where
+    // lane-at-a-time loads or gathers would take dozens of operations.
+    static constexpr int EXP2_TABLE_BITS = 4;
+    static void exp2Step(Ints j, Doubles& hi, Doubles& lo) {
+        const __m512i index = _mm512_cvtepi32_epi64(j);  // bit 3 picks the second register
+        hi = _mm512_permutex2var_pd(_mm512_loadu_pd(EXP2_SIXTEENTH.hi), index,
+                                    _mm512_loadu_pd(EXP2_SIXTEENTH.hi + 8));
+        lo = _mm512_permutex2var_pd(_mm512_loadu_pd(EXP2_SIXTEENTH.lo), index,
+                                    _mm512_loadu_pd(EXP2_SIXTEENTH.lo + 8));
     }
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The vector vocabulary at one lane: what every processor runs, and what the wider kernels
 // use for the lanes their margin does not settle and for the entries left after whole vectors.
-// Each operation is the IEEE operation of its name, rounded once; none is fused.
+// Each operation is the IEEE operation of its name, rounded once; mulAdd rounds twice.
 //
 // Included once per target, inside that target's namespace and region (fast/kernels_*.cpp),
 // after <bit>, <cmath>, <cstdint> and fast/split_double.h; so it has no include guard.
@@ -19,6 +19,8 @@ struct VecScalar {
     static Doubles add(Doubles a, Doubles b) { return a + b; }
     static Doubles sub(Doubles a, Doubles b) { return a - b; }
     static Doubles mul(Doubles a, Doubles b) { return a * b; }
+    // a * b + c, rounded twice: only where a fast value is made, never where a table value is.
+    static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return a * b + c; }
     static Doubles min(Doubles a, Doubles b) { return b < a ? b : a; }
     static Mask greater(Doubles a, Doubles b) { return a > b; }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) { return m ? ifTrue : ifFalse; }
@@ -48,9 +50,10 @@ struct VecScalar {
     static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
         return m * std::bit_cast<double>(static_cast<uint64_t>(k + 1023) << 52);
     }
-    // table[index]'s hi and lo parts.
-    static void loadSplit(const SplitDouble* table, Ints index, Doubles& hi, Doubles& lo) {
-        hi = table[index].hi;
-        lo = table[index].lo;
+    // 2^(j / 256) = hi + lo: the table of lane-at-a-time loads.
+    static constexpr int EXP2_TABLE_BITS = 8;
+    static void exp2Step(Ints j, Doubles& hi, Doubles& lo) {
+        hi = EXP2_FRACTION[j].hi;
+        lo = EXP2_FRACTION[j].lo;
     }
 };

@@ -18,6 +18,8 @@ struct VecSse2 {
     static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
     static Doubles sub(Doubles a, Doubles b) { return _mm_sub_pd(a, b); }
     static Doubles mul(Doubles a, Doubles b) { return _mm_mul_pd(a, b); }
+    // a * b + c, rounded twice: only where a fast value is made, never where a table value is.
+    static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
     static Doubles min(Doubles a, Doubles b) { return _mm_min_pd(a, b); }
     static Mask greater(Doubles a, Doubles b) { return _mm_cmpgt_pd(a, b); }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
@@ -53,9 +55,11 @@ struct VecSse2 {
         const __m128i bits = _mm_slli_epi64(_mm_unpacklo_epi32(biased, _mm_setzero_si128()), 52);
         return _mm_mul_pd(m, _mm_castsi128_pd(bits));
     }
-    static void loadSplit(const SplitDouble* table, Ints index, Doubles& hi, Doubles& lo) {
-        const __m128d first = _mm_loadu_pd(&table[_mm_cvtsi128_si32(index)].hi);
-        const __m128d second = _mm_loadu_pd(&table[_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1))].hi);
+    // 2^(j / 256) = hi + lo: the table of lane-at-a-time loads.
+    static constexpr int EXP2_TABLE_BITS = 8;
+    static void exp2Step(Ints j, Doubles& hi, Doubles& lo) {
+        const __m128d first = _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(j)].hi);
+        const __m128d second = _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(_mm_shuffle_epi32(j, 1))].hi);
         hi = _mm_unpacklo_pd(first, second);
         lo = _mm_unpackhi_pd(first, second);
     }

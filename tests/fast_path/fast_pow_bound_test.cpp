@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The fast power's relative error against long double powl, over every base each loop can see
-// and a dense set of exponents, stays below FAST_POW_BOUND; and the C library's pow stays
+// The fast power's relative error at every width this machine runs, against long double powl,
+// over every base each loop can see and a dense set of exponents, stays below FAST_POW_BOUND; and the C library's pow stays
 // within the allowance the margin grants it. TEVORLIN_EXHAUSTIVE=1 takes every single-precision
 // exponent of the toe loop instead of a sample (scripts/fast-pow-bound.sh; some minutes).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -13,9 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "fast/fast_pow.h"
 #include "fast/kernels.h"
+#include "fast_path_widths.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {
@@ -23,38 +26,50 @@ namespace {
 
 constexpr long double LIBRARY_ALLOWANCE = 0x1p-40L;
 
-// The fast power of input i, as every width computes it (the one-lane kernel).
-double fastPowerAt(const SplitTable& log2Table, int i, double y) {
-    return scalar::fastExp2(y * log2Table.hi[i], y * log2Table.lo[i]);
-}
-
-// The largest relative errors seen, of the fast power and of the C library's pow.
+// The largest relative errors seen, of the fast power at each width and of tablePow.
 struct Errors {
-    long double fast = 0;
+    std::vector<PowPath> widths = test::runnableFastWidths();
+    std::vector<long double> fast = std::vector<long double>(widths.size(), 0);
+    std::vector<double> worstBase = std::vector<double>(widths.size(), 0);
+    std::vector<double> worstExponent = std::vector<double>(widths.size(), 0);
     long double library = 0;
-    double worstBase = 0;
-    double worstExponent = 0;
 
-    void add(double x, double y, double approximation) {
-        const long double reference =
-            powl(static_cast<long double>(x), static_cast<long double>(y));
-        const long double fastError =
-            fabsl((static_cast<long double>(approximation) - reference) / reference);
-        const long double libraryError =
-            fabsl((static_cast<long double>(tablePow(x, y)) - reference) / reference);
-        if (fastError > this->fast) {
-            this->fast = fastError;
-            worstBase = x;
-            worstExponent = y;
+    // Every width's fast pow(x_i, y) for the tabled bases against long double powl, where
+    // base(i) is x_i; input 0 (base 0, untabled) is left out.
+    template <typename Base>
+    void add(const SplitTable& log2Table, Base base, double y) {
+        std::vector<std::array<double, TABLE_SIZE>> powers(widths.size());
+        for (size_t w = 0; w < widths.size(); ++w) {
+            kernelsFor(widths[w]).fastPowers(log2Table, y, powers[w].data());
         }
-        library = std::max(library, libraryError);
+        for (int i = 1; i < TABLE_SIZE; ++i) {
+            const double x = base(i);
+            const long double reference =
+                powl(static_cast<long double>(x), static_cast<long double>(y));
+            const auto errorOf = [&](double approximation) {
+                return fabsl((static_cast<long double>(approximation) - reference) / reference);
+            };
+            for (size_t w = 0; w < widths.size(); ++w) {
+                const long double error = errorOf(powers[w][static_cast<size_t>(i)]);
+                if (error > fast[w]) {
+                    fast[w] = error;
+                    worstBase[w] = x;
+                    worstExponent[w] = y;
+                }
+            }
+            library = std::max(library, errorOf(tablePow(x, y)));
+        }
     }
 
     void expectWithinBounds(const char* loop) const {
-        std::printf("%s: fast error up to 2^%.2f (at %a ^ %a), C library's pow up to 2^%.2f\n",
-                    loop, static_cast<double>(log2l(fast)), worstBase, worstExponent,
-                    static_cast<double>(log2l(library)));
-        EXPECT_LT(fast, static_cast<long double>(FAST_POW_BOUND)) << loop;
+        for (size_t w = 0; w < widths.size(); ++w) {
+            std::printf("%s, %s: fast error up to 2^%.2f (at %a ^ %a)\n", loop,
+                        test::widthName(widths[w]), static_cast<double>(log2l(fast[w])),
+                        worstBase[w], worstExponent[w]);
+            EXPECT_LT(fast[w], static_cast<long double>(FAST_POW_BOUND))
+                << loop << ", " << test::widthName(widths[w]);
+        }
+        std::printf("%s: tablePow up to 2^%.2f\n", loop, static_cast<double>(log2l(library)));
         EXPECT_LT(library, LIBRARY_ALLOWANCE) << loop;
     }
 };
@@ -78,9 +93,7 @@ TEST_F(FastPowBound, PowerCurveBasesAndExponents) {
     constexpr int STEPS = 20000;  // exponents 0 to 1.9
     for (int k = 0; k <= STEPS; ++k) {
         const double y = 1.9 * k / STEPS;
-        for (int i = 1; i < TABLE_SIZE; ++i) {
-            errors.add(i / 255.0, y, fastPowerAt(LOG2_INPUT_OVER_255, i, y));
-        }
+        errors.add(LOG2_INPUT_OVER_255, powerCurveBase, y);
     }
     errors.expectWithinBounds("power curve");
 }
@@ -88,10 +101,9 @@ TEST_F(FastPowBound, PowerCurveBasesAndExponents) {
 TEST_F(FastPowBound, ToeSegmentBasesAndSingleExponents) {
     Errors errors;
     const auto check = [&](float y32) {
-        const auto y = static_cast<double>(y32);
-        for (int i = 1; i < TABLE_SIZE; ++i) {
-            errors.add(i * 0.00390625, y, fastPowerAt(LOG2_INPUT_OVER_256, i, y));
-        }
+        errors.add(
+            LOG2_INPUT_OVER_256, [](int i) { return static_cast<double>(segmentBase(i)); },
+            static_cast<double>(y32));
     };
     if (exhaustive()) {
         // Every float from 1.8 to 5, by its bits: positive floats order as their bits do.
