@@ -50,46 +50,60 @@ struct Undecided {
     }
 };
 
+// For the blocks of whole vectors from the one holding `first` to 256: the block's fast
+// powers pow(x_i, y), then decide(i, fast) for each of its vectors in order, and then
+// settle(i, fast) for each lane of the vectors where decide returned false.
+template <class V, typename Decide, typename Settle>
+TEVORLIN_ALWAYS_INLINE void decideInBlocks(const SplitTable& log2Table, double y, int32_t first,
+                                           Decide decide, Settle settle) {
+    const typename V::Doubles exponent = V::set(y);
+    for (int32_t start = vectorStart(first, V::LANES); start < TABLE_SIZE; start += BLOCK) {
+        const int32_t length = std::min(BLOCK, TABLE_SIZE - start);  // whole vectors
+        double powers[BLOCK];
+        for (int32_t j = 0; j < length; j += V::LANES) {
+            V::store(powers + j, fastPowerLanes<V>(log2Table, start + j, exponent));
+        }
+        Undecided undecided;
+        for (int32_t j = 0; j < length; j += V::LANES) {
+            if (!decide(start + j, V::load(powers + j))) {
+                undecided.add(j);
+            }
+        }
+        undecided.forEachLane(V::LANES, [&](int32_t j) { settle(start + j, powers[j]); });
+    }
+}
+
 // Power curve entries 1 to 255 (and entry 0, which the caller overwrites). With h inside the
 // int32 range the entry is max(trunc(h), i, 2i - 36); where trunc(h) is the same at both ends
 // of the margin in every lane, that is the vector's entries.
 template <class V>
 void powerCurve(int32_t* curve, double gamma, double peakValue) {
     using Doubles = typename V::Doubles;
-    const Doubles y = V::set(gamma);
     const Doubles margin = V::set(FAST_POW_MARGIN);
     const Doubles peak = V::set(peakValue);
     const Doubles half = V::set(0.5);
     // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
     const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
-    typename V::Ints inputs = V::iota(0, 1);
+    typename V::Ints inputs = V::iota(0, 1);  // the vectors come in order, from entry 0
     typename V::Ints slopeFloors = V::iota(-36, 2);  // 2i - 36
-    for (int32_t start = 0; start < TABLE_SIZE; start += BLOCK) {
-        double powers[BLOCK];
-        for (int32_t j = 0; j < BLOCK; j += V::LANES) {
-            V::store(powers + j, fastPowerLanes<V>(LOG2_INPUT_OVER_255, start + j, y));
-        }
-        Undecided undecided;
-        for (int32_t j = 0; j < BLOCK; j += V::LANES) {
-            const Doubles fast = V::load(powers + j);
+    decideInBlocks<V>(
+        LOG2_INPUT_OVER_255, gamma, 0,
+        [&](int32_t i, Doubles fast) {
             const Doubles spread = V::mul(fast, margin);
             const Doubles low = V::add(V::mul(V::sub(fast, spread), peak), half);
             const Doubles high = V::add(V::mul(V::add(fast, spread), peak), half);
             const typename V::Ints truncated = V::truncate(low);
-            if ((heightsInRange || (V::allWithinInt32(low) && V::allWithinInt32(high))) &&
-                V::allEqual(truncated, V::truncate(high))) {
-                V::storeInts(curve + start + j,
-                             V::maxInts(V::maxInts(truncated, inputs), slopeFloors));
-            } else {
-                undecided.add(j);
+            const bool decided =
+                (heightsInRange || (V::allWithinInt32(low) && V::allWithinInt32(high))) &&
+                V::allEqual(truncated, V::truncate(high));
+            if (decided) {
+                V::storeInts(curve + i, V::maxInts(V::maxInts(truncated, inputs), slopeFloors));
             }
             inputs = V::addInts(inputs, V::setInts(V::LANES));
             slopeFloors = V::addInts(slopeFloors, V::setInts(2 * V::LANES));
-        }
-        undecided.forEachLane(V::LANES, [&](int32_t j) {
-            curve[start + j] = fastPowerCurveEntry(start + j, powers[j], gamma, peakValue);
-        });
-    }
+            return decided;
+        },
+        [&](int32_t i, double fast) { curve[i] = fastPowerCurveEntry(i, fast, gamma, peakValue); });
 }
 
 // The toe segment's values work[first] to work[255], first >= 1. Where both ends of the
@@ -97,36 +111,27 @@ void powerCurve(int32_t* curve, double gamma, double peakValue) {
 template <class V>
 void toeSegment(double* work, int32_t first, double exponent32, const Segment& segment) {
     using Doubles = typename V::Doubles;
-    const Doubles y = V::set(exponent32);
     const Doubles margin = V::set(FAST_POW_MARGIN);
     const Doubles offsetPlusOne = V::set(segment.powerOffset + 1.0);
     const Doubles offset = V::set(segment.powerOffset);
     const Doubles peak = V::set(segment.peakValue);
     const Doubles half = V::set(0.5);
-    for (int32_t start = vectorStart(first, V::LANES); start < TABLE_SIZE; start += BLOCK) {
-        const int32_t length = std::min(BLOCK, TABLE_SIZE - start);  // whole vectors
-        double powers[BLOCK];
-        for (int32_t j = 0; j < length; j += V::LANES) {
-            V::store(powers + j, fastPowerLanes<V>(LOG2_INPUT_OVER_256, start + j, y));
-        }
-        Undecided undecided;
-        for (int32_t j = 0; j < length; j += V::LANES) {
-            const Doubles fast = V::load(powers + j);
+    decideInBlocks<V>(
+        LOG2_INPUT_OVER_256, exponent32, first,
+        [&](int32_t i, Doubles fast) {
             const Doubles spread = V::mul(fast, margin);
             const typename V::Floats low = V::toFloats(V::sub(fast, spread));
-            if (!segment.zeroHeight && V::allEqual(low, V::toFloats(V::add(fast, spread)))) {
-                // segment.at in every lane, in its order
-                const Doubles r = V::floatsToDoubles(low);
-                V::store(work + start + j,
-                         V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), half));
-            } else {
-                undecided.add(j);
+            if (segment.zeroHeight || !V::allEqual(low, V::toFloats(V::add(fast, spread)))) {
+                return false;
             }
-        }
-        undecided.forEachLane(V::LANES, [&](int32_t j) {
-            work[start + j] = segment.at(fastSegmentPower(start + j, powers[j], exponent32));
+            // segment.at in every lane, in its order
+            const Doubles r = V::floatsToDoubles(low);
+            V::store(work + i, V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), half));
+            return true;
+        },
+        [&](int32_t i, double fast) {
+            work[i] = segment.at(fastSegmentPower(i, fast, exponent32));
         });
-    }
 }
 
 // curve[j] = roundHalfUp(values[j]) for j from first to 255. In the int32 range the rule is
