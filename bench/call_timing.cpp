@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "fast_path_widths.h"
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
 
@@ -64,20 +65,12 @@ double nanosecondsPerCall(const Setting& s, PowPath path, int milliseconds,
            static_cast<double>(calls);
 }
 
-// The forced widths this processor runs, asked of it directly (Wine reports no AVX-512).
+// Whether this processor runs a path: the plain and widest ones always, a forced width where
+// the processor has it (asked of it directly: Wine reports no AVX-512 to the library).
 bool runsHere(PowPath path) {
-#if defined(__x86_64__) || defined(__i386__)
-    switch (path) {
-    case PowPath::FastAvx512:
-        return __builtin_cpu_supports("avx512f") != 0;
-    case PowPath::FastAvx2:
-        return __builtin_cpu_supports("avx2") != 0;
-    default:
-        return true;
-    }
-#else
-    return path != PowPath::FastAvx512 && path != PowPath::FastAvx2 && path != PowPath::FastSse2;
-#endif
+    static const std::vector<PowPath> widths = tevorlin::test::runnableFastWidths();
+    return path == PowPath::Plain || path == PowPath::Fast ||
+           std::find(widths.begin(), widths.end(), path) != widths.end();
 }
 
 // Median nanoseconds a call of each of `calls`, over seven interleaved rounds of about a
@@ -154,7 +147,8 @@ int main(int argc, char** argv) {
         {PowPath::FastScalar, tevorlin::generateGammaCurve},
         {PowPath::Fast, throughExport},
     }};
-    const char* const names[PATHS] = {"plain ns", "fast", "avx512", "avx2", "sse2", "scalar", "guard"};
+    const char* const names[PATHS] = {"plain ns", "fast",   "avx512", "avx2",
+                                      "sse2",     "scalar", "guard"};
     std::printf("ratios to the plain computation; guard: the export against the fast path\n");
     std::printf("%-6s %-7s %-12s", "gamma", "range", "shape");
     for (const char* name : names) {
@@ -169,7 +163,8 @@ int main(int argc, char** argv) {
                 call.first = PowPath::Plain;  // measured, not shown
             }
         }
-        const std::array<double, PATHS> times = interleavedMedians<PATHS>(s, milliseconds, runnable);
+        const std::array<double, PATHS> times =
+            interleavedMedians<PATHS>(s, milliseconds, runnable);
         const size_t shape = s.gamma <= 1.9 ? 0 : 1;
         std::printf("%-6.2f %-7s %-12s %9.1f", s.gamma, s.range,
                     shape == 0 ? "power curve" : "toe curve", times[0]);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: any six arguments give the same table, and the same status, on the fast
-// path at every width this processor runs as on the plain computation; and the knee solver gives the same knee on both for any
-// finite height, not only those a call can derive. The input's layout is in fuzz_input.h.
+// path at every width this processor runs as on the plain computation; and the knee solver gives
+// the same knee on both for any finite height, not only those a call can derive. The input's layout
+// is in fuzz_input.h.
 #include <array>
 #include <bit>
 #include <cmath>

@@ -84,7 +84,7 @@ void powerCurve(int32_t* curve, double gamma, double peakValue) {
     const Doubles half = V::set(0.5);
     // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
     const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
-    typename V::Ints inputs = V::iota(0, 1);  // the vectors come in order, from entry 0
+    typename V::Ints inputs = V::iota(0, 1);         // the vectors come in order, from entry 0
     typename V::Ints slopeFloors = V::iota(-36, 2);  // 2i - 36
     decideInBlocks<V>(
         LOG2_INPUT_OVER_255, gamma, 0,
@@ -126,7 +126,8 @@ void toeSegment(double* work, int32_t first, double exponent32, const Segment& s
             }
             // segment.at in every lane, in its order
             const Doubles r = V::floatsToDoubles(low);
-            V::store(work + i, V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), half));
+            V::store(work + i,
+                     V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), half));
             return true;
         },
         [&](int32_t i, double fast) {

@@ -47,8 +47,8 @@ namespace tevorlin {
 namespace {
 
 // The one-lane fast pow, inline here (this unit has no target region of its own).
-#include "simd/vec_scalar.h"
 #include "fast/fast_pow_lanes.h"
+#include "simd/vec_scalar.h"
 
 constexpr double UNITS_PER_INPUT = 0x1p17;  // the mids of [0, 256] are whole units of 2^-17
 constexpr int32_t LAST_UNIT = (256 << 17) - 1;
@@ -69,7 +69,8 @@ double predictionLog2(double x) {
     constexpr double SHIFTER = 0x1.8p52;  // adding it rounds to an integer, kept in the low bits
     const auto bits = std::bit_cast<uint64_t>(x);
     const auto exponent = static_cast<int32_t>(bits >> 52) - 1023;
-    const double scaled = std::bit_cast<double>((bits & 0xFFFFFFFFFFFFFULL) | 0x4060000000000000ULL);
+    const double scaled =
+        std::bit_cast<double>((bits & 0xFFFFFFFFFFFFFULL) | 0x4060000000000000ULL);
     const double shifted = scaled + SHIFTER;  // 128 m in [128, 256): j in [128, 256]
     const auto j = static_cast<int32_t>(std::bit_cast<uint64_t>(shifted) & 0x1FF);
     const double u = (scaled - (shifted - SHIFTER)) * RECIPROCALS[static_cast<size_t>(j - 128)];
@@ -155,9 +156,9 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
     }
     const int32_t step = unit & -unit;  // its lowest set bit
     // The residuals are independent of each other, so the processor overlaps their pows.
-    const bool decidedAbove = unit > step;             // a mid was decided to lie above the band
+    const bool decidedAbove = unit > step;               // a mid was decided to lie above the band
     const bool decidedBelow = unit + step <= LAST_UNIT;  // a mid was decided to lie below it
-    const bool endsByResidual = step != 1;             // not the bisection's last step
+    const bool endsByResidual = step != 1;               // not the bisection's last step
     const BoundedResidual above = decidedAbove ? residual.boundedAt((unit - step) / UNITS_PER_INPUT)
                                                : BoundedResidual{RESIDUAL_TOLERANCE + 1.0, 0.0};
     const BoundedResidual below = decidedBelow ? residual.boundedAt((unit + step) / UNITS_PER_INPUT)
@@ -178,7 +179,8 @@ std::optional<double> solveKneeFast(double peakValue, double gamma) {
     double upper = std::numeric_limits<double>::infinity();
     double lower = upper;
     if (height > 0.0) {
-        const double start = predictionPow(gamma * height / residual.scale, 1.0 / residual.exponent);
+        const double start =
+            predictionPow(gamma * height / residual.scale, 1.0 / residual.exponent);
         const Crossing crossing = findCrossing(residual, RESIDUAL_TOLERANCE, start);
         upper = crossing.position;
         // The band's other edge, a tangent's step further on.

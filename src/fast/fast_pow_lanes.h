@@ -8,16 +8,16 @@
 // has no include guard.
 
 // 1/k!, rounded once each.
-inline constexpr double INVERSE_FACTORIALS[] = {1.0,       1.0,        1.0 / 2,   1.0 / 6,
-                                                1.0 / 24,  1.0 / 120,  1.0 / 720, 1.0 / 5040};
+inline constexpr double INVERSE_FACTORIALS[] = {1.0,      1.0,       1.0 / 2,   1.0 / 6,
+                                                1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};
 
 // 2^(hi + lo) in every lane, for |hi| <= 1000 and |lo| <= 2^-40.
 template <class V>
 TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2Lanes(typename V::Doubles hi,
-                                                        typename V::Doubles lo) {
+                                                         typename V::Doubles lo) {
     using Doubles = typename V::Doubles;
     constexpr int BITS = V::EXP2_TABLE_BITS;
-    constexpr double STEPS = 1 << BITS;         // N
+    constexpr double STEPS = 1 << BITS;        // N
     constexpr int DEGREE = BITS >= 8 ? 4 : 7;  // of the series of expm1 on |g| <= ln 2 / 2N
     const Doubles shifter = V::set(0x1.8p52);  // adding it rounds to an integer
     const Doubles scaled = V::mul(hi, V::set(STEPS));
@@ -42,7 +42,7 @@ TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2Lanes(typename V::Doubles hi,
 // pow(x_i, y) for the LANES inputs from i, with log2(x) tabled.
 template <class V>
 TEVORLIN_ALWAYS_INLINE typename V::Doubles fastPowerLanes(const SplitTable& log2Table, int32_t i,
-                                                         typename V::Doubles y) {
+                                                          typename V::Doubles y) {
     return fastExp2Lanes<V>(V::mul(V::load(&log2Table.hi[i]), y),
                             V::mul(V::load(&log2Table.lo[i]), y));
 }

@@ -10,9 +10,9 @@
 
 TEVORLIN_TARGET_REGION_BEGIN("avx2")
 namespace tevorlin::avx2 {
-#  include "simd/vec_scalar.h"
-#  include "simd/vec_avx2.h"
 #  include "fast/curve_kernels.h"
+#  include "simd/vec_avx2.h"
+#  include "simd/vec_scalar.h"
 constinit const Kernels KERNELS = kernelsOver<VecAvx2>();
 }  // namespace tevorlin::avx2
 TEVORLIN_TARGET_REGION_END

@@ -16,9 +16,9 @@
 
 TEVORLIN_TARGET_REGION_BEGIN("avx512f")
 namespace tevorlin::avx512 {
-#  include "simd/vec_scalar.h"
-#  include "simd/vec_avx512.h"
 #  include "fast/curve_kernels.h"
+#  include "simd/vec_avx512.h"
+#  include "simd/vec_scalar.h"
 constinit const Kernels KERNELS = kernelsOver<VecAvx512>();
 }  // namespace tevorlin::avx512
 TEVORLIN_TARGET_REGION_END

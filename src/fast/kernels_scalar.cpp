@@ -3,7 +3,7 @@
 #include "fast/kernels.h"
 
 namespace tevorlin::scalar {
-#include "simd/vec_scalar.h"
 #include "fast/curve_kernels.h"
+#include "simd/vec_scalar.h"
 constinit const Kernels KERNELS = kernelsOver<VecScalar>();
 }  // namespace tevorlin::scalar

@@ -7,9 +7,9 @@
 #  include <emmintrin.h>
 
 namespace tevorlin::sse2 {
+#  include "fast/curve_kernels.h"
 #  include "simd/vec_scalar.h"
 #  include "simd/vec_sse2.h"
-#  include "fast/curve_kernels.h"
 constinit const Kernels KERNELS = kernelsOver<VecSse2>();
 }  // namespace tevorlin::sse2
 #endif

@@ -30,14 +30,14 @@
 // in between may use that instruction set. Clang ignores GCC's pragma and needs its own; MSVC
 // compiles any intrinsic anywhere.
 #if defined(__clang__)
-#  define TEVORLIN_PRAGMA(text) _Pragma(#text)
+#  define TEVORLIN_PRAGMA(text) _Pragma(#  text)
 #  define TEVORLIN_TARGET_REGION_BEGIN(isa) \
-      TEVORLIN_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
+    TEVORLIN_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
 #  define TEVORLIN_TARGET_REGION_END _Pragma("clang attribute pop")
 #elif defined(__GNUC__)
-#  define TEVORLIN_PRAGMA(text) _Pragma(#text)
+#  define TEVORLIN_PRAGMA(text) _Pragma(#  text)
 #  define TEVORLIN_TARGET_REGION_BEGIN(isa) \
-      _Pragma("GCC push_options") TEVORLIN_PRAGMA(GCC target(isa))
+    _Pragma("GCC push_options") TEVORLIN_PRAGMA(GCC target(isa))
 #  define TEVORLIN_TARGET_REGION_END _Pragma("GCC pop_options")
 #else
 #  define TEVORLIN_TARGET_REGION_BEGIN(isa)

@@ -44,8 +44,12 @@ struct VecAvx2 {
     static Ints maxInts(Ints a, Ints b) { return _mm_max_epi32(a, b); }
     static Ints andInts(Ints a, int32_t bits) { return _mm_and_si128(a, _mm_set1_epi32(bits)); }
     static Ints shiftRightInts(Ints a, int count) { return _mm_srai_epi32(a, count); }
-    static bool allEqual(Ints a, Ints b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
-    static void storeInts(int32_t* p, Ints v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static bool allEqual(Ints a, Ints b) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF;
+    }
+    static void storeInts(int32_t* p, Ints v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    }
 
     static Floats toFloats(Doubles v) { return _mm256_cvtpd_ps(v); }
     static Doubles floatsToDoubles(Floats v) { return _mm256_cvtps_pd(v); }

@@ -35,14 +35,16 @@ struct VecAvx512 {
     static Ints truncate(Doubles v) { return _mm512_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm512_cvtepi32_pd(v); }
     static Ints iota(int32_t first, int32_t step) {
-        return _mm256_add_epi32(_mm256_set1_epi32(first),
-                                _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                                   _mm256_set1_epi32(step)));
+        return _mm256_add_epi32(
+            _mm256_set1_epi32(first),
+            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step)));
     }
     static Ints setInts(int32_t v) { return _mm256_set1_epi32(v); }
     static Ints addInts(Ints a, Ints b) { return _mm256_add_epi32(a, b); }
     static Ints maxInts(Ints a, Ints b) { return _mm256_max_epi32(a, b); }
-    static Ints andInts(Ints a, int32_t bits) { return _mm256_and_si256(a, _mm256_set1_epi32(bits)); }
+    static Ints andInts(Ints a, int32_t bits) {
+        return _mm256_and_si256(a, _mm256_set1_epi32(bits));
+    }
     static Ints shiftRightInts(Ints a, int count) { return _mm256_srai_epi32(a, count); }
     static bool allEqual(Ints a, Ints b) {
         return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;

@@ -8,7 +8,7 @@
 struct VecSse2 {
     static constexpr int LANES = 2;
     using Doubles = __m128d;
-    using Ints = __m128i;  // in the two low lanes
+    using Ints = __m128i;   // in the two low lanes
     using Floats = __m128;  // in the two low lanes
     using Mask = __m128d;
 
@@ -19,7 +19,9 @@ struct VecSse2 {
     static Doubles sub(Doubles a, Doubles b) { return _mm_sub_pd(a, b); }
     static Doubles mul(Doubles a, Doubles b) { return _mm_mul_pd(a, b); }
     // a * b + c, rounded twice: only where a fast value is made, never where a table value is.
-    static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
+    static Doubles mulAdd(Doubles a, Doubles b, Doubles c) {
+        return _mm_add_pd(_mm_mul_pd(a, b), c);
+    }
     static Doubles min(Doubles a, Doubles b) { return _mm_min_pd(a, b); }
     static Mask greater(Doubles a, Doubles b) { return _mm_cmpgt_pd(a, b); }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
@@ -32,23 +34,29 @@ struct VecSse2 {
 
     static Ints truncate(Doubles v) { return _mm_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm_cvtepi32_pd(v); }
-    static Ints iota(int32_t first, int32_t step) { return _mm_setr_epi32(first, first + step, 0, 0); }
+    static Ints iota(int32_t first, int32_t step) {
+        return _mm_setr_epi32(first, first + step, 0, 0);
+    }
     static Ints setInts(int32_t v) { return _mm_set1_epi32(v); }
     static Ints addInts(Ints a, Ints b) { return _mm_add_epi32(a, b); }
     static Ints maxInts(Ints a, Ints b) {  // SSE2 has no pmaxsd
-        const __m128i greater = _mm_cmpgt_epi32(a, b);
-        return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+        const __m128i aIsGreater = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(aIsGreater, a), _mm_andnot_si128(aIsGreater, b));
     }
     static Ints andInts(Ints a, int32_t bits) { return _mm_and_si128(a, _mm_set1_epi32(bits)); }
     static Ints shiftRightInts(Ints a, int count) { return _mm_srai_epi32(a, count); }
     static bool allEqual(Ints a, Ints b) {
         return (_mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) & 0xFF) == 0xFF;
     }
-    static void storeInts(int32_t* p, Ints v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+    static void storeInts(int32_t* p, Ints v) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    }
 
     static Floats toFloats(Doubles v) { return _mm_cvtpd_ps(v); }
     static Doubles floatsToDoubles(Floats v) { return _mm_cvtps_pd(v); }
-    static bool allEqual(Floats a, Floats b) { return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 3) == 3; }
+    static bool allEqual(Floats a, Floats b) {
+        return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 3) == 3;
+    }
 
     static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
         const __m128i biased = _mm_add_epi32(k, _mm_set1_epi32(1023));
@@ -59,7 +67,8 @@ struct VecSse2 {
     static constexpr int EXP2_TABLE_BITS = 8;
     static void exp2Step(Ints j, Doubles& hi, Doubles& lo) {
         const __m128d first = _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(j)].hi);
-        const __m128d second = _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(_mm_shuffle_epi32(j, 1))].hi);
+        const __m128d second =
+            _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(_mm_shuffle_epi32(j, 1))].hi);
         hi = _mm_unpacklo_pd(first, second);
         lo = _mm_unpackhi_pd(first, second);
     }

@@ -50,8 +50,8 @@ struct Arguments {
         }
         return ::testing::AssertionFailure()
                << "gamma " << std::hexfloat << a.gamma << std::defaultfloat << ", multiplier "
-               << a.levelMultiplier << ", peak scale " << a.peakScale << ", mode " << a.mode
-               << "/" << a.subMode << ": entry " << i << " is " << fast[i] << " on the "
+               << a.levelMultiplier << ", peak scale " << a.peakScale << ", mode " << a.mode << "/"
+               << a.subMode << ": entry " << i << " is " << fast[i] << " on the "
                << test::widthName(width) << " path, " << plain[i] << " on the plain one";
     }
     return ::testing::AssertionSuccess();
