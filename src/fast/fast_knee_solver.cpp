@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The knee by the fast path. The plain bisection evaluates up to 25 residuals, each waiting
 // for the last. Here its path is predicted from where r crosses +-1e-4 (a few steps of
-// Halley's method, with a pow of its own that needs no exactness), then proven by at most
+// Halley's method, with an exp2 of its own that needs no exactness), then proven by at most
 // three residuals of the plain computation, independent of each other: r falls with m, and so
 // do its bounds. The prediction only makes this quick; where the proof fails, the plain
 // bisection runs.
@@ -79,15 +79,11 @@ double predictionLog2(double x) {
     return exponent + log2OfStep + log1p * (1.0 / LN2);
 }
 
-// pow(x, y) within about 2^-35 for x > 0, for predictions only: no C library call, and no
-// care for anything the prediction cannot meet (NaN outside the normal range).
-double predictionPow(double x, double y) {
-    if (!(x >= std::numeric_limits<double>::min() && x <= std::numeric_limits<double>::max())) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    const double t = y * predictionLog2(x);
+// 2^t within about 2^-50 relative, for predictions only: 0 or infinity beyond the range the
+// fast exp2 takes, NaN for NaN.
+double predictionExp2(double t) {
     if (!(std::fabs(t) <= 1000.0)) {
-        return t > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;  // NaN y gives 0: a guess
+        return t > 0.0 ? std::numeric_limits<double>::infinity() : t < 0.0 ? 0.0 : t;
     }
     return fastExp2Lanes<VecScalar>(t, 0.0);
 }
@@ -98,28 +94,29 @@ struct Crossing {
     double slope;
 };
 
-// Where r(m) = target, by Halley's method from m. Only a prediction: it need not converge,
-// and its arithmetic need not be the residual's own (it divides as little as it can).
-Crossing findCrossing(const KneeResidual& residual, double target, double m) {
+// Where r(m) = target, by Halley's method on t = log2(m), from t: m = 2^t and m^e = 2^(e t)
+// are then two exp2s independent of each other, and no logarithm is taken. Only a prediction:
+// it need not converge, and its arithmetic need not be the residual's own.
+Crossing findCrossing(const KneeResidual& residual, double target, double t) {
     const double e = residual.exponent;
     const double inverseGamma = 1.0 / residual.gamma;
-    const double curvatureFactor = e * (e - 1.0) * inverseGamma;
     const double offset = 0.5 - residual.peakValue - target;
     double slope = 0.0;
-    for (int step = 0; step < 8 && m > 0.0 && m < 256.0; ++step) {
-        const double power = predictionPow(m, e);
-        const double inverseM = 1.0 / m;
-        const double scaled = residual.scale * power * inverseM;  // A m^(e - 1)
-        const double f = (residual.scale * power - e * m) * inverseGamma + offset;
-        slope = e * inverseGamma * (scaled - 1.0);
-        const double curvature = curvatureFactor * scaled * inverseM;
-        const double move = 2.0 * f * slope / (2.0 * slope * slope - f * curvature);
-        m -= move;
-        if (!(std::fabs(move) > 0x1p-16 * m)) {
+    // F(t) = (A 2^(e t) - e 2^t) / gamma + offset, and its derivatives in t
+    for (int step = 0; step < 8 && t < 8.0 && std::fabs(e * t) <= 1000.0; ++step) {  // m < 256
+        const double m = predictionExp2(t);
+        const double leading = residual.scale * predictionExp2(e * t);  // A m^e
+        const double f = (leading - e * m) * inverseGamma + offset;
+        const double derivative = e * LN2 * inverseGamma * (leading - m);
+        const double curvature = e * LN2 * LN2 * inverseGamma * (e * leading - m);
+        slope = derivative / (LN2 * m);  // dr/dm
+        const double move = 2.0 * f * derivative / (2.0 * derivative * derivative - f * curvature);
+        t -= move;
+        if (!(std::fabs(move) > 0x1p-16)) {
             break;  // the error left is about the cube of this step's: done, or NaN
         }
     }
-    return {m, slope};
+    return {predictionExp2(t), slope};
 }
 
 // The knee, in units, that the bisection returns if r is above the band left of `upper` and
@@ -179,8 +176,13 @@ std::optional<double> solveKneeFast(double peakValue, double gamma) {
     double upper = std::numeric_limits<double>::infinity();
     double lower = upper;
     if (height > 0.0) {
+        // log2 of m = (gamma height / A)^(1 / e), with log2(A) = 8 gamma
+        const double product = gamma * height;
         const double start =
-            predictionPow(gamma * height / residual.scale, 1.0 / residual.exponent);
+            product >= std::numeric_limits<double>::min() &&
+                    product <= std::numeric_limits<double>::max()
+                ? (predictionLog2(product) - 8.0 * gamma) / residual.exponent
+                : std::numeric_limits<double>::quiet_NaN();
         const Crossing crossing = findCrossing(residual, RESIDUAL_TOLERANCE, start);
         upper = crossing.position;
         // The band's other edge, a tangent's step further on.
