@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "fast/counters.h"
+#include "fast_path_widths.h"
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
 
@@ -26,18 +27,21 @@ void PrintTo(const BoundaryCase& c, std::ostream* out) { *out << c.name; }
 
 class FastPathBoundary : public ::testing::TestWithParam<BoundaryCase> {};
 
-TEST_P(FastPathBoundary, TakesTheExactPathAndGivesThePlainTable) {
+TEST_P(FastPathBoundary, TakesTheExactPathAndGivesThePlainTableAtEveryWidth) {
     const BoundaryCase& c = GetParam();
-    std::array<int32_t, TABLE_SIZE> fast{};
     std::array<int32_t, TABLE_SIZE> plain{};
-    libraryPowCalls = 0;
-    ASSERT_EQ(generateGammaCurve(fast.data(), c.gamma, c.levelMultiplier, c.peakScale, c.mode,
-                                 c.subMode, PowPath::Fast),
-              TEVORLIN_OK);
-    EXPECT_GT(libraryPowCalls, 0) << "no decision was left to the C library's pow";
     generateGammaCurve(plain.data(), c.gamma, c.levelMultiplier, c.peakScale, c.mode, c.subMode,
                        PowPath::Plain);
-    EXPECT_EQ(fast, plain);
+    for (const PowPath width : test::runnableFastWidths()) {
+        std::array<int32_t, TABLE_SIZE> fast{};
+        libraryPowCalls = 0;
+        ASSERT_EQ(generateGammaCurve(fast.data(), c.gamma, c.levelMultiplier, c.peakScale, c.mode,
+                                     c.subMode, width),
+                  TEVORLIN_OK);
+        EXPECT_GT(libraryPowCalls, 0)
+            << test::widthName(width) << ": no decision was left to the C library's pow";
+        EXPECT_EQ(fast, plain) << test::widthName(width);
+    }
 }
 
 // clang-format off
