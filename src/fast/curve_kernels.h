@@ -25,7 +25,7 @@ inline float fastSegmentPower(int32_t i, double fast, double exponent32) {
 
 // Entries decided together: their powers first, in a loop without branches whose iterations
 // the processor overlaps; then the decisions, with no call in the way; then, one at a time,
-// the lanes the margin left. 512 bytes of stack for the powers.
+// the lanes the margin left.
 inline constexpr int32_t BLOCK = 64;
 
 // Where a kernel starts: the whole vector holding its first entry, so that it ends with whole
@@ -51,15 +51,16 @@ struct Undecided {
 };
 
 // For the blocks of whole vectors from the one holding `first` to 256: the block's fast
-// powers pow(x_i, y), then decide(i, fast) for each of its vectors in order, and then
-// settle(i, fast) for each lane of the vectors where decide returned false.
-template <class V, typename Decide, typename Settle>
+// powers pow(x_i, y), stored from powersOf(start) on, then decide(i, fast) for each of its
+// vectors in order, and then settle(i, fast) for each lane of the vectors where decide
+// returned false (and stored nothing).
+template <class V, typename PowersOf, typename Decide, typename Settle>
 TEVORLIN_ALWAYS_INLINE void decideInBlocks(const SplitTable& log2Table, double y, int32_t first,
-                                           Decide decide, Settle settle) {
+                                           PowersOf powersOf, Decide decide, Settle settle) {
     const typename V::Doubles exponent = V::set(y);
     for (int32_t start = vectorStart(first, V::LANES); start < TABLE_SIZE; start += BLOCK) {
         const int32_t length = std::min(BLOCK, TABLE_SIZE - start);  // whole vectors
-        double powers[BLOCK];
+        double* const powers = powersOf(start);
         for (int32_t j = 0; j < length; j += V::LANES) {
             V::store(powers + j, fastPowerLanes<V>(log2Table, start + j, exponent));
         }
@@ -86,8 +87,9 @@ void powerCurve(int32_t* curve, double gamma, double peakValue) {
     const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
     typename V::Ints inputs = V::iota(0, 1);         // the vectors come in order, from entry 0
     typename V::Ints slopeFloors = V::iota(-36, 2);  // 2i - 36
+    double powers[BLOCK];                            // 512 bytes of stack
     decideInBlocks<V>(
-        LOG2_INPUT_OVER_255, gamma, 0,
+        LOG2_INPUT_OVER_255, gamma, 0, [&](int32_t) { return powers; },
         [&](int32_t i, Doubles fast) {
             const Doubles spread = V::mul(fast, margin);
             const Doubles low = V::add(V::mul(V::sub(fast, spread), peak), half);
@@ -116,8 +118,9 @@ void toeSegment(double* work, int32_t first, double exponent32, const Segment& s
     const Doubles offset = V::set(segment.powerOffset);
     const Doubles peak = V::set(segment.peakValue);
     const Doubles half = V::set(0.5);
+    // The powers go where their values will be: a vector left undecided keeps them.
     decideInBlocks<V>(
-        LOG2_INPUT_OVER_256, exponent32, first,
+        LOG2_INPUT_OVER_256, exponent32, first, [&](int32_t start) { return work + start; },
         [&](int32_t i, Doubles fast) {
             const Doubles spread = V::mul(fast, margin);
             const typename V::Floats low = V::toFloats(V::sub(fast, spread));

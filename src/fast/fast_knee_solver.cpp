@@ -178,11 +178,10 @@ std::optional<double> solveKneeFast(double peakValue, double gamma) {
     if (height > 0.0) {
         // log2 of m = (gamma height / A)^(1 / e), with log2(A) = 8 gamma
         const double product = gamma * height;
-        const double start =
-            product >= std::numeric_limits<double>::min() &&
-                    product <= std::numeric_limits<double>::max()
-                ? (predictionLog2(product) - 8.0 * gamma) / residual.exponent
-                : std::numeric_limits<double>::quiet_NaN();
+        const double start = product >= std::numeric_limits<double>::min() &&
+                                     product <= std::numeric_limits<double>::max()
+                                 ? (predictionLog2(product) - 8.0 * gamma) / residual.exponent
+                                 : std::numeric_limits<double>::quiet_NaN();
         const Crossing crossing = findCrossing(residual, RESIDUAL_TOLERANCE, start);
         upper = crossing.position;
         // The band's other edge, a tangent's step further on.

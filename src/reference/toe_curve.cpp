@@ -23,11 +23,10 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, 
     const Segment segment{levels.peakValue, powerOffset, slope, gamma, zeroHeight};
     // The segment: only the single-precision gamma reaches its powers.
     const auto exponent32 = static_cast<double>(static_cast<float>(gamma));
-    if (fastToeCurve(curve, toeLength, exponent32, segment, path)) {
+    double work[TABLE_SIZE];
+    if (fastToeCurve(curve, work, toeLength, exponent32, segment, path)) {
         return;
     }
-
-    double work[TABLE_SIZE];
     for (int32_t j = 0; j < toeLength; ++j) {
         work[j] = j;
     }
