@@ -2,8 +2,8 @@
 // The deepest stack a call uses, at every vector width this processor runs: each width's
 // calls run on a thread whose stack is memory of ours, filled with a pattern first; the bytes
 // the calls overwrote, less those of a thread that makes no call, are the calls' own. It must
-// stay below 3 KiB (the toe curve's work table takes 2). Settings that end in every branch: both shapes, the C library's pow
-// asked at decision boundaries, a knee left to the plain bisection.
+// stay below 3 KiB (the toe curve's work table takes 2). Settings that end in every branch: both
+// shapes, the C library's pow asked at decision boundaries, a knee left to the plain bisection.
 #include <pthread.h>
 
 #include <array>
@@ -32,11 +32,19 @@ struct Setting {
 };
 
 constexpr Setting SETTINGS[] = {
-    {0.0, 16, 255, 1, 0},      {0.45, 16, 255, 1, 0},     {1.0, 256, 255, 3, 3},
-    {1.9, 1, 255, 0, 0},       {1.95, 1, 255, 0, 0},      {2.2, 16, 255, 1, 0},
-    {2.2, 256, 255, 3, 3},     {3.0, 32, 255, 3, 2},      {5.0, 2626246, 63, 1, 0},
-    {4.0, 256, 255, 3, 3},     {0x1.778752e4960e5p+0, 3169629, 65, 1, 0},
-    {2.2, 0, 255, 9, 0},       {2.5, 2, 255, 1, 0},
+    {0.0, 16, 255, 1, 0},
+    {0.45, 16, 255, 1, 0},
+    {1.0, 256, 255, 3, 3},
+    {1.9, 1, 255, 0, 0},
+    {1.95, 1, 255, 0, 0},
+    {2.2, 16, 255, 1, 0},
+    {2.2, 256, 255, 3, 3},
+    {3.0, 32, 255, 3, 2},
+    {5.0, 2626246, 63, 1, 0},
+    {4.0, 256, 255, 3, 3},
+    {0x1.778752e4960e5p+0, 3169629, 65, 1, 0},
+    {2.2, 0, 255, 9, 0},
+    {2.5, 2, 255, 1, 0},
 };
 
 struct Job {

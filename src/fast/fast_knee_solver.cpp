@@ -103,14 +103,19 @@ Crossing findCrossing(const KneeResidual& residual, double target, double t) {
     const double offset = 0.5 - residual.peakValue - target;
     double slope = 0.0;
     // F(t) = (A 2^(e t) - e 2^t) / gamma + offset, and its derivatives in t
-    for (int step = 0; step < 8 && t < 8.0 && std::fabs(e * t) <= 1000.0; ++step) {  // m < 256
+    // m < 256, and both exp2s normal: no division below is by zero
+    for (int step = 0; step < 8 && t < 8.0 && t >= -1000.0 && std::fabs(e * t) <= 1000.0; ++step) {
         const double m = predictionExp2(t);
         const double leading = residual.scale * predictionExp2(e * t);  // A m^e
         const double f = (leading - e * m) * inverseGamma + offset;
         const double derivative = e * LN2 * inverseGamma * (leading - m);
         const double curvature = e * LN2 * LN2 * inverseGamma * (e * leading - m);
         slope = derivative / (LN2 * m);  // dr/dm
-        const double move = 2.0 * f * derivative / (2.0 * derivative * derivative - f * curvature);
+        const double denominator = 2.0 * derivative * derivative - f * curvature;
+        if (denominator == 0.0) {
+            break;  // no step to take
+        }
+        const double move = 2.0 * f * derivative / denominator;
         t -= move;
         if (!(std::fabs(move) > 0x1p-16)) {
             break;  // the error left is about the cube of this step's: done, or NaN
