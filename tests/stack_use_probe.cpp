@@ -19,9 +19,9 @@ namespace {
 
 using tevorlin::PowPath;
 
-constexpr size_t STACK_SIZE = 256 * 1024;
+constexpr size_t STACK_SIZE = size_t{256} * 1024;
 constexpr unsigned char PATTERN = 0xA5;
-constexpr size_t LIMIT = 3 * 1024;
+constexpr size_t LIMIT = size_t{3} * 1024;
 
 alignas(64) unsigned char stackMemory[STACK_SIZE];
 int32_t table[256];  // not on the measured stack
