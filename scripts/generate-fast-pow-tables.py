@@ -31,6 +31,13 @@ def table(name, comment, values):
     return "\n".join(lines)
 
 
+def rounded_table(name, comment, values):
+    lines = [f"// {comment}", f"inline constexpr double {name}[{len(values)}] = {{"]
+    lines += [f"    {float(value).hex()}," for value in values]
+    lines.append("};")
+    return "\n".join(lines)
+
+
 def split_table(name, comment, values, type_name="SplitTable"):
     pairs = [split(value) for value in values]
     lines = [f"// {comment}", f"inline constexpr {type_name} {name} = {{", "    {"]
@@ -52,14 +59,15 @@ def main():
         "",
         "namespace tevorlin {",
         "",
-        "// Each value below is hi + lo: hi the double nearest the value, lo the double nearest what",
-        "// is left, both from 60-digit decimal arithmetic; hi + lo is within 2^-105 of the value,",
-        "// relative. Made by: scripts/generate-fast-pow-tables.py > src/generated/fast_pow_tables.h",
+        "// Made by: scripts/generate-fast-pow-tables.py > src/generated/fast_pow_tables.h, from",
+        "// 60-digit decimal arithmetic. A logarithm is the double nearest it (within 2^-53, relative);",
+        "// a power of 2 is hi + lo, hi the double nearest it and lo the double nearest what is left",
+        "// (within 2^-105, relative).",
         "",
-        split_table("LOG2_INPUT_OVER_255", "log2(i / 255) for input i (entry 0 unused): the power curve's bases",
+        rounded_table("LOG2_INPUT_OVER_255", "log2(i / 255) for input i (entry 0 unused): the power curve's bases",
               [Decimal(0)] + [log2(Decimal(i) / 255) for i in range(1, 256)]),
         "",
-        split_table("LOG2_INPUT_OVER_256", "log2(i / 256) for input i (entry 0 unused): the toe segment's bases",
+        rounded_table("LOG2_INPUT_OVER_256", "log2(i / 256) for input i (entry 0 unused): the toe segment's bases",
               [Decimal(0)] + [log2(Decimal(i) / 256) for i in range(1, 256)]),
         "",
         table("EXP2_FRACTION", "2^(j / 256): the table of the kernels that load a lane at a time",

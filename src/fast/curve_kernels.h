@@ -55,7 +55,7 @@ struct Undecided {
 // vectors in order, and then settle(i, fast) for each lane of the vectors where decide
 // returned false (and stored nothing).
 template <class V, typename PowersOf, typename Decide, typename Settle>
-TEVORLIN_ALWAYS_INLINE void decideInBlocks(const SplitTable& log2Table, double y, int32_t first,
+TEVORLIN_ALWAYS_INLINE void decideInBlocks(const double* log2Table, double y, int32_t first,
                                            PowersOf powersOf, Decide decide, Settle settle) {
     const typename V::Doubles exponent = V::set(y);
     for (int32_t start = vectorStart(first, V::LANES); start < TABLE_SIZE; start += BLOCK) {
@@ -167,7 +167,7 @@ void roundTable(const double* values, int32_t* curve, int32_t first) {
 }
 
 template <class V>
-void fastPowers(const SplitTable& log2Table, double y, double* powers) {
+void fastPowers(const double* log2Table, double y, double* powers) {
     for (int32_t i = 0; i < TABLE_SIZE; i += V::LANES) {
         V::store(powers + i, fastPowerLanes<V>(log2Table, i, V::set(y)));
     }

@@ -75,7 +75,7 @@ double predictionLog2(double x) {
     const auto j = static_cast<int32_t>(std::bit_cast<uint64_t>(shifted) & 0x1FF);
     const double u = (scaled - (shifted - SHIFTER)) * RECIPROCALS[static_cast<size_t>(j - 128)];
     const double log1p = u * (1.0 - u * (0.5 - u * (1.0 / 3 - u * 0.25)));
-    const double log2OfStep = j == 256 ? 1.0 : LOG2_INPUT_OVER_256.hi[j] + 1.0;
+    const double log2OfStep = j == 256 ? 1.0 : LOG2_INPUT_OVER_256[j] + 1.0;
     return exponent + log2OfStep + log1p * (1.0 / LN2);
 }
 
@@ -85,7 +85,7 @@ double predictionExp2(double t) {
     if (!(std::fabs(t) <= 1000.0)) {
         return t > 0.0 ? std::numeric_limits<double>::infinity() : t < 0.0 ? 0.0 : t;
     }
-    return fastExp2Lanes<VecScalar>(t, 0.0);
+    return fastExp2Lanes<VecScalar>(t);
 }
 
 // A crossing of r and the slope of r near it.

@@ -10,10 +10,11 @@
 // tablePow and calls it far less often, fast_knee_solver.cpp.)
 //
 // Error analysis. pow(x, y) = 2^t with t = y * log2(x), |t| <= T for the loop at hand.
-// - log2(x) is tabled for the 255 bases of each curve as hi + lo, exact to 2^-105.
-// - t = y * hi + y * lo: the one product that matters, y * hi, rounds by at most
-//   2^-53 |t| <= 2^-53 T; y * lo adds less than 2^-100, so |error of t| <= 2^-52 T.
-// - 2^t = 2^k * 2^(j/N) * 2^f with n = k*N + j the integer nearest N t, f = t - n/N in
+// - log2(x) is tabled for the 255 bases of each curve as the double nearest it, within
+//   2^-53 |log2(x)|, and t = y * log2(x) is that times y, rounded once more: so
+//   |error of t| <= (2^-53 + 2^-53 + 2^-106) |t| < 2^-52 T.
+// - 2^t = 2^k * 2^(j/N) * 2^f with n = k*N + j the integer nearest N t (adding 1.5 * 2^52
+//   rounds N t to it and leaves it in the low bits, from which j is read), f = t - n/N in
 //   [-1/2N, 1/2N] computed exactly (Sterbenz). 2^(j/N) is tabled as hi + lo (2^-105), and
 //   2^f = 1 + expm1(g), g = f ln 2, by expm1's series to degree D:
 //     N = 256, D = 4 (lane-at-a-time loads): |g| <= 2^-9.5, truncation < 2^-54;

@@ -11,20 +11,18 @@
 inline constexpr double INVERSE_FACTORIALS[] = {1.0,      1.0,       1.0 / 2,   1.0 / 6,
                                                 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};
 
-// 2^(hi + lo) in every lane, for |hi| <= 1000 and |lo| <= 2^-40.
+// 2^t in every lane, for |t| <= 1000.
 template <class V>
-TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2Lanes(typename V::Doubles hi,
-                                                         typename V::Doubles lo) {
+TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2Lanes(typename V::Doubles t) {
     using Doubles = typename V::Doubles;
     constexpr int BITS = V::EXP2_TABLE_BITS;
     constexpr double STEPS = 1 << BITS;        // N
     constexpr int DEGREE = BITS >= 8 ? 4 : 7;  // of the series of expm1 on |g| <= ln 2 / 2N
     const Doubles shifter = V::set(0x1.8p52);  // adding it rounds to an integer
-    const Doubles scaled = V::mul(hi, V::set(STEPS));
-    const Doubles rounded = V::sub(V::add(scaled, shifter), shifter);  // n, nearest N hi
-    const typename V::Ints n = V::truncate(rounded);  // exact: rounded is whole and small
+    const Doubles shifted = V::add(V::mul(t, V::set(STEPS)), shifter);  // n in the low bits
+    const Doubles rounded = V::sub(shifted, shifter);  // n, the integer nearest N t
     // f in [-1/2N, 1/2N]; the subtraction is exact
-    const Doubles f = V::add(V::sub(hi, V::mul(rounded, V::set(1.0 / STEPS))), lo);
+    const Doubles f = V::sub(t, V::mul(rounded, V::set(1.0 / STEPS)));
     const Doubles g = V::mul(f, V::set(LN2));
     // expm1(g) = g + g^2/2! + ... + g^DEGREE/DEGREE!, by Horner's rule
     Doubles q = V::set(INVERSE_FACTORIALS[DEGREE]);
@@ -34,15 +32,14 @@ TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2Lanes(typename V::Doubles hi,
     q = V::mul(g, q);
     Doubles stepHi;  // 2^(j/N) = stepHi + stepLo, j = n mod N
     Doubles stepLo;
-    V::exp2Step(V::andInts(n, (1 << BITS) - 1), stepHi, stepLo);
+    V::exp2Step(shifted, stepHi, stepLo);
     const Doubles mantissa = V::add(stepHi, V::mulAdd(stepHi, q, stepLo));
-    return V::scaleByPowerOfTwo(mantissa, V::shiftRightInts(n, BITS));  // * 2^k, k = n div N
+    return V::scaleByTableSteps(mantissa, rounded);  // * 2^k, k = floor(n / N)
 }
 
-// pow(x_i, y) for the LANES inputs from i, with log2(x) tabled.
+// pow(x_i, y) for the LANES inputs from i, with log2Table[i] = log2(x_i).
 template <class V>
-TEVORLIN_ALWAYS_INLINE typename V::Doubles fastPowerLanes(const SplitTable& log2Table, int32_t i,
+TEVORLIN_ALWAYS_INLINE typename V::Doubles fastPowerLanes(const double* log2Table, int32_t i,
                                                           typename V::Doubles y) {
-    return fastExp2Lanes<V>(V::mul(V::load(&log2Table.hi[i]), y),
-                            V::mul(V::load(&log2Table.lo[i]), y));
+    return fastExp2Lanes<V>(V::mul(V::load(log2Table + i), y));
 }

@@ -27,9 +27,9 @@ struct Kernels {
     void (*toeSegment)(double* work, int32_t first, double exponent32, const Segment& segment);
     // curve[j] = roundHalfUp(values[j]) for j from first to 255.
     void (*roundTable)(const double* values, int32_t* curve, int32_t first);
-    // powers[i] = the fast pow(x_i, y) for i from 0 to 255, log2(x_i) tabled: what the
-    // decisions above start from, for tests of its bound.
-    void (*fastPowers)(const SplitTable& log2Table, double y, double* powers);
+    // powers[i] = the fast pow(x_i, y) for i from 0 to 255, log2Table[i] = log2(x_i): what
+    // the decisions above start from, for tests of its bound.
+    void (*fastPowers)(const double* log2Table, double y, double* powers);
 };
 
 // One table per target, each compiled in its own namespace (fast/kernels_*.cpp).

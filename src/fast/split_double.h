@@ -21,8 +21,6 @@ struct SplitRows {
     double lo[N];
 };
 
-using SplitTable = SplitRows<256>;
-
 }  // namespace tevorlin
 
 #endif  // TEVORLIN_SPLIT_DOUBLE_H

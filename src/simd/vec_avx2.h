@@ -42,8 +42,6 @@ struct VecAvx2 {
     static Ints setInts(int32_t v) { return _mm_set1_epi32(v); }
     static Ints addInts(Ints a, Ints b) { return _mm_add_epi32(a, b); }
     static Ints maxInts(Ints a, Ints b) { return _mm_max_epi32(a, b); }
-    static Ints andInts(Ints a, int32_t bits) { return _mm_and_si128(a, _mm_set1_epi32(bits)); }
-    static Ints shiftRightInts(Ints a, int count) { return _mm_srai_epi32(a, count); }
     static bool allEqual(Ints a, Ints b) {
         return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF;
     }
@@ -55,17 +53,22 @@ struct VecAvx2 {
     static Doubles floatsToDoubles(Floats v) { return _mm256_cvtps_pd(v); }
     static bool allEqual(Floats a, Floats b) { return _mm_movemask_ps(_mm_cmpeq_ps(a, b)) == 15; }
 
-    static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
+    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result.
+    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
+        const __m128i k = _mm_srai_epi32(_mm256_cvttpd_epi32(rounded), EXP2_TABLE_BITS);
         const __m128i biased = _mm_add_epi32(k, _mm_set1_epi32(1023));
         const __m256i bits = _mm256_slli_epi64(_mm256_cvtepi32_epi64(biased), 52);
         return _mm256_mul_pd(m, _mm256_castsi256_pd(bits));
     }
-    // 2^(j / 256) = hi + lo, loaded a lane at a time: quicker than a gather here.
+    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52,
+    // loaded a lane at a time: quicker than a gather here.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Ints j, Doubles& hi, Doubles& lo) {
-        alignas(16) int32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), j);
-        const auto pair = [&](int lane) { return _mm_loadu_pd(&EXP2_FRACTION[at[lane]].hi); };
+    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+        alignas(32) uint64_t bits[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bits), _mm256_castpd_si256(shifted));
+        const auto pair = [&](int lane) {
+            return _mm_loadu_pd(&EXP2_FRACTION[bits[lane] & 255U].hi);
+        };
         const __m256d first =  // hi0 lo0 hi2 lo2
             _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(0)), pair(2), 1);
         const __m256d second =  // hi1 lo1 hi3 lo3

@@ -42,10 +42,6 @@ struct VecAvx512 {
     static Ints setInts(int32_t v) { return _mm256_set1_epi32(v); }
     static Ints addInts(Ints a, Ints b) { return _mm256_add_epi32(a, b); }
     static Ints maxInts(Ints a, Ints b) { return _mm256_max_epi32(a, b); }
-    static Ints andInts(Ints a, int32_t bits) {
-        return _mm256_and_si256(a, _mm256_set1_epi32(bits));
-    }
-    static Ints shiftRightInts(Ints a, int count) { return _mm256_srai_epi32(a, count); }
     static bool allEqual(Ints a, Ints b) {
         return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
     }
@@ -59,15 +55,16 @@ struct VecAvx512 {
         return _mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_EQ_OQ)) == 0xFF;
     }
 
-    // m * 2^k, exactly for a normal result.
-    static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
-        return _mm512_scalef_pd(m, _mm512_cvtepi32_pd(k));
+    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, exactly for a normal result.
+    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
+        return _mm512_scalef_pd(m, _mm512_mul_pd(rounded, _mm512_set1_pd(1.0 / 16)));
     }
-    // 2^(j / 16) = hi + lo, from the table held in four registers: two permutes, where
+    // 2^(j / 16) = hi + lo for j = n mod 16, n in the low bits of shifted = n + 1.5 * 2^52,
+    // from the table held in four registers: two permutes, which read only those bits, where
     // lane-at-a-time loads or gathers would take dozens of operations.
     static constexpr int EXP2_TABLE_BITS = 4;
-    static void exp2Step(Ints j, Doubles& hi, Doubles& lo) {
-        const __m512i index = _mm512_cvtepi32_epi64(j);  // bit 3 picks the second register
+    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+        const __m512i index = _mm512_castpd_si512(shifted);  // bit 3 picks the second register
         hi = _mm512_permutex2var_pd(_mm512_loadu_pd(EXP2_SIXTEENTH.hi), index,
                                     _mm512_loadu_pd(EXP2_SIXTEENTH.hi + 8));
         lo = _mm512_permutex2var_pd(_mm512_loadu_pd(EXP2_SIXTEENTH.lo), index,

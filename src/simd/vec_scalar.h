@@ -36,8 +36,6 @@ struct VecScalar {
     static Ints setInts(int32_t v) { return v; }
     static Ints addInts(Ints a, Ints b) { return a + b; }  // small values only
     static Ints maxInts(Ints a, Ints b) { return a > b ? a : b; }
-    static Ints andInts(Ints a, int32_t bits) { return a & bits; }
-    static Ints shiftRightInts(Ints a, int count) { return a >> count; }  // arithmetic
     static bool allEqual(Ints a, Ints b) { return a == b; }
     static void storeInts(int32_t* p, Ints v) { *p = v; }
 
@@ -46,13 +44,15 @@ struct VecScalar {
     static Doubles floatsToDoubles(Floats v) { return v; }
     static bool allEqual(Floats a, Floats b) { return a == b; }
 
-    // m * 2^k, for k from -1022 to 1023.
-    static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
+    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result.
+    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
+        const int32_t k = static_cast<int32_t>(rounded) >> EXP2_TABLE_BITS;  // rounded is small
         return m * std::bit_cast<double>(static_cast<uint64_t>(k + 1023) << 52);
     }
-    // 2^(j / 256) = hi + lo: the table of lane-at-a-time loads.
+    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Ints j, Doubles& hi, Doubles& lo) {
+    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+        const auto j = static_cast<size_t>(std::bit_cast<uint64_t>(shifted) & 255U);
         hi = EXP2_FRACTION[j].hi;
         lo = EXP2_FRACTION[j].lo;
     }

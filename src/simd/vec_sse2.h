@@ -43,8 +43,6 @@ struct VecSse2 {
         const __m128i aIsGreater = _mm_cmpgt_epi32(a, b);
         return _mm_or_si128(_mm_and_si128(aIsGreater, a), _mm_andnot_si128(aIsGreater, b));
     }
-    static Ints andInts(Ints a, int32_t bits) { return _mm_and_si128(a, _mm_set1_epi32(bits)); }
-    static Ints shiftRightInts(Ints a, int count) { return _mm_srai_epi32(a, count); }
     static bool allEqual(Ints a, Ints b) {
         return (_mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) & 0xFF) == 0xFF;
     }
@@ -58,17 +56,21 @@ struct VecSse2 {
         return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 3) == 3;
     }
 
-    static Doubles scaleByPowerOfTwo(Doubles m, Ints k) {
+    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result.
+    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
+        const __m128i k = _mm_srai_epi32(_mm_cvttpd_epi32(rounded), EXP2_TABLE_BITS);
         const __m128i biased = _mm_add_epi32(k, _mm_set1_epi32(1023));
         const __m128i bits = _mm_slli_epi64(_mm_unpacklo_epi32(biased, _mm_setzero_si128()), 52);
         return _mm_mul_pd(m, _mm_castsi128_pd(bits));
     }
-    // 2^(j / 256) = hi + lo: the table of lane-at-a-time loads.
+    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52:
+    // the table of lane-at-a-time loads.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Ints j, Doubles& hi, Doubles& lo) {
-        const __m128d first = _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(j)].hi);
+    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+        const __m128i bits = _mm_and_si128(_mm_castpd_si128(shifted), _mm_set1_epi32(255));
+        const __m128d first = _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(bits)].hi);
         const __m128d second =
-            _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(_mm_shuffle_epi32(j, 1))].hi);
+            _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(_mm_shuffle_epi32(bits, 2))].hi);
         hi = _mm_unpacklo_pd(first, second);
         lo = _mm_unpackhi_pd(first, second);
     }

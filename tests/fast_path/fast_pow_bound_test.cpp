@@ -38,7 +38,7 @@ struct Errors {
     // Every width's fast pow(x_i, y) for the tabled bases against long double powl, where
     // base(i) is x_i; input 0 (base 0, untabled) is left out.
     template <typename Base>
-    void add(const SplitTable& log2Table, Base base, double y) {
+    void add(const double* log2Table, Base base, double y) {
         std::vector<std::array<double, TABLE_SIZE>> powers(widths.size());
         for (size_t w = 0; w < widths.size(); ++w) {
             kernelsFor(widths[w]).fastPowers(log2Table, y, powers[w].data());
