@@ -18,7 +18,9 @@ bool fastPowerCurve(int32_t* curve, double gamma, double peakValue, PowPath path
         return false;
     }
     kernelsFor(path).powerCurve(curve, gamma, peakValue);
-    curve[0] = powerCurveEntry(0, tablePow(0.0, gamma), peakValue);  // base 0: no logarithm
+    // Base 0, which has no logarithm: pow(+0, y) is +0 for y > 0 and 1 for y = 0 in every C
+    // library that follows IEEE 754 (C's Annex F), so no call is needed.
+    curve[0] = powerCurveEntry(0, gamma == 0.0 ? 1.0 : 0.0, peakValue);
     return true;
 }
 
