@@ -117,8 +117,11 @@ Crossing findCrossing(const KneeResidual& residual, double target, double t) {
         }
         const double move = 2.0 * f * derivative / denominator;
         t -= move;
-        if (!(std::fabs(move) > 0x1p-16)) {
-            break;  // the error left is about the cube of this step's: done, or NaN
+        if (std::fabs(move) <= 0x1p-16) {
+            // The error left is about the cube of this step's: done. 2^-move to second order
+            // is within 2^-50 of it, and needs no third exp2.
+            const double scale = move * LN2;
+            return {m * (1.0 - scale * (1.0 - 0.5 * scale)), slope};
         }
     }
     return {predictionExp2(t), slope};
