@@ -23,6 +23,16 @@
 // predicted above it, the one at the leftmost mid predicted below proves all those below,
 // and the one at a mid predicted within it proves that. By induction over the steps, the
 // plain bisection then takes the predicted path and returns its last mid.
+//
+// Not done yet: the proof from a fast pow. Nothing above needs r_plain at q itself, only a
+// value within E(q) of r(q): r_fast(q), computed in the same order from a pow within 2^-40 of
+// m^e, is one, so r_fast(q) -+ 2E(q) proves the same mids (E from T1_fast differs by 2^-39 of
+// itself, inside the room its rounded-up constants leave). For m = k 2^-17 and e in [-4, -0.9],
+// |e log2 m| <= 68, a log2 within 2^-49 absolute (table and series, as predictionLog2 with two
+// more terms) and the fast exp2 give m^e within 2^-45. The knee's own residual test needs
+// r_plain: decided where |r_fast| + 2E <= 1e-4, else by tablePow. A and P stay tablePow's, as
+// the plain computation's doubles. It would save three of the five C library calls, about
+// 35 ns of a 0.45 µs toe curve on the build machine.
 #include <algorithm>
 #include <array>
 #include <bit>
