@@ -5,7 +5,6 @@
 #define TEVORLIN_INTERNAL_H
 
 #include <cstdint>
-#include <optional>
 
 namespace tevorlin {
 
@@ -49,10 +48,6 @@ void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels
 // Bisects [lo, hi] for the input position where the toe hands over to the power segment.
 double solveKnee(double peakValue, double gamma, double lo, double hi,
                  PowPath path = PowPath::Plain);
-
-// solveKnee over [0, 256] for a gamma above 1.9 up to 5, from far fewer residuals: the
-// same knee, or nullopt where the fast solver cannot prove it.
-std::optional<double> solveKneeFast(double peakValue, double gamma);
 
 // Fills all 256 entries: identity below the knee, then an offset power segment of slope 1.
 void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels,

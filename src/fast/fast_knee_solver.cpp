@@ -42,6 +42,7 @@
 #include <optional>
 
 #include "fast/counters.h"
+#include "fast/fast_path.h"
 #include "fast/kernels.h"  // with what the one-lane vocabulary needs
 #include "generated/fast_pow_tables.h"
 #include "reference/knee_residual.h"
@@ -186,7 +187,11 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
 
 }  // namespace
 
-std::optional<double> solveKneeFast(double peakValue, double gamma) {
+std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
+    // The gammas of the prediction's proof.
+    if (path == PowPath::Plain || !(gamma > GAMMA_TOE_THRESHOLD && gamma <= GAMMA_MAX)) {
+        return std::nullopt;
+    }
     const KneeResidual residual(peakValue, gamma);
     // Where the leading term alone crosses, (A m^e) / gamma = peakValue - 0.5 + 1e-4, r lies
     // above 1e-4 by (-e m) / gamma: a start left of the upper crossing.

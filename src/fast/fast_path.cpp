@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The fast path's side of each builder: its domain, the entries the kernels leave, and the
-// kernels of the width the path asks for.
+// The fast path's side of the curve builders: its domain, the entries the kernels leave, and
+// the kernels of the width the path asks for. (The knee's side is fast_knee_solver.cpp.)
 #include "fast/fast_path.h"
 
 #include <cstdint>
-#include <optional>
 
 #include "fast/kernels.h"
 #include "reference/curve_rules.h"
@@ -40,14 +39,6 @@ bool fastToeCurve(int32_t* curve, double* work, int32_t toeLength, double expone
         curve[j] = j;  // what rounding the toe's whole values gives
     }
     return true;
-}
-
-std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
-    // The gammas of the prediction's proof.
-    if (path == PowPath::Plain || !(gamma > GAMMA_TOE_THRESHOLD && gamma <= GAMMA_MAX)) {
-        return std::nullopt;
-    }
-    return solveKneeFast(peakValue, gamma);
 }
 
 }  // namespace tevorlin
