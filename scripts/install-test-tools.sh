@@ -4,7 +4,8 @@
 # the man pages, Mono for the C# host, pkg-config, dpkg-dev and lintian for the Debian packages,
 # diffoscope to show where two release builds differ, Python, glibc's locale sources, and for
 # the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
-# explorer page's browser test. Idempotent: installs only what is missing.
+# explorer page's browser test, and MPFR, the reference the pow is checked against.
+# Idempotent: installs only what is missing.
 set -euo pipefail
 source "$(dirname "$0")/apt-packages.sh"
 
@@ -19,6 +20,7 @@ need localedef locales
 need readelf binutils
 need wasm-ld lld
 need_package wasi-libc libc++-14-dev-wasm32 libclang-rt-14-dev-wasm32
+need_package libmpfr-dev
 need node nodejs
 need npm npm
 need chromium chromium

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// Ziv's strategy: the first phase (fast_phase.h, within 2^-71.5) settles the rounding where
+// its interval holds no rounding boundary; then the exact cases (exact_cases.h), which no
+// approximation settles; then the accurate phase (accurate_phase.h, 192 fraction bits,
+// within 2^-175) and, past it, the last (384 bits, within 2^-367). A value of x^y this close to
+// a midpoint and not on one is unknown for any double pow; tests/pow/ checks the phases
+// against MPFR, and the toe's whole domain by exhaustion (scripts/check-toe-pow.sh).
+#include "pow/correctly_rounded_pow.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "pow/accurate_phase.h"
+#include "pow/exact_cases.h"
+#include "pow/fast_phase.h"
+#include "pow/power_of_two.h"
+
+namespace tevorlin {
+namespace {
+
+constexpr double INFINITE = std::numeric_limits<double>::infinity();
+
+// IEEE 754's answers where no phase applies: NaNs, zeros, infinities, x = 1, y = 0, x < 0.
+bool isSpecial(double x, double y, double& value) {
+    if (x != x || y != y) {
+        value = x + y;  // NaN
+    } else if (y == 0.0 || x == 1.0) {
+        value = 1.0;
+    } else if (x < 0.0) {
+        value = std::numeric_limits<double>::quiet_NaN();
+    } else if (x == 0.0) {
+        value = y > 0.0 ? 0.0 : INFINITE;
+    } else if (x == INFINITE) {
+        value = y > 0.0 ? INFINITE : 0.0;
+    } else if (y == INFINITE || y == -INFINITE) {
+        value = (x > 1.0) == (y > 0.0) ? INFINITE : 0.0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PowOutcome powWithPhase(double x, double y) {
+    if (double value = 0.0; isSpecial(x, y, value)) {
+        return {value, PowPhase::Special};
+    }
+    const DoubleDouble logX = fastLog(x);
+    const DoubleDouble t = timesLog(y, logX);
+    if (t.hi > 710.0) {
+        return {INFINITE, PowPhase::Special};
+    }
+    if (t.hi < -746.0) {
+        return {0.0, PowPhase::Special};
+    }
+
+    const ScaledDoubleDouble power = fastExp(t);
+    const double radius = power.value.hi * FAST_PHASE_RADIUS;
+    const double low = power.value.hi + (power.value.lo - radius);
+    if (low == power.value.hi + (power.value.lo + radius) && power.scale >= -1021 &&
+        power.scale <= 1022) {
+        return {low * powerOfTwo(power.scale), PowPhase::Fast};
+    }
+    if (const auto exact = exactPow(x, y)) {
+        return {*exact, PowPhase::Exact};
+    }
+    if (const AccurateVerdict accurate = AccuratePow<6>::pow(x, y, logX); accurate.decided) {
+        return {accurate.nearest, PowPhase::Accurate};
+    }
+    return {AccuratePow<12>::pow(x, y, logX).nearest, PowPhase::Last};
+}
+
+}  // namespace tevorlin

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Scaling by a power of two without the C library.
+#ifndef TEVORLIN_POWER_OF_TWO_H
+#define TEVORLIN_POWER_OF_TWO_H
+
+#include <bit>
+#include <cstdint>
+
+namespace tevorlin {
+
+// 2^e, for -1022 <= e <= 1023.
+inline double powerOfTwo(int e) {
+    return std::bit_cast<double>(static_cast<uint64_t>(e + 1023) << 52);
+}
+
+// v * 2^e rounded once, for v in [0.5, 2]: exact where the result is normal, +inf past the
+// largest double, and one rounding to the subnormal grid below the smallest normal.
+inline double scaledByPowerOfTwo(double v, int e) {
+    if (e > 1023) {
+        return v * powerOfTwo(1023) * 2.0;  // overflows
+    }
+    if (e < -2043) {
+        return v * 0.0;  // below half the smallest subnormal
+    }
+    if (e < -1022) {
+        v *= powerOfTwo(e + 1022);  // exact: stays normal
+        e = -1022;
+    }
+    return v * powerOfTwo(e);
+}
+
+}  // namespace tevorlin
+
+#endif  // TEVORLIN_POWER_OF_TWO_H
