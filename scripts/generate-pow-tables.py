@@ -10,7 +10,7 @@ from decimal import Decimal, getcontext, ROUND_FLOOR
 
 getcontext().prec = 150
 LN2 = Decimal(2).ln()
-LOG_ENTRIES = 128
+LOG_ENTRIES = 256
 EXP_ENTRIES = 256  # as the fast path's EXP2_FRACTION, which the pow shares
 LN2_LIMBS = 13  # 416 bits: the accurate phases use at most 384
 
@@ -70,8 +70,10 @@ def main():
         f"inline constexpr double LN2_STEP_HI = {step_hi.hex()};",
         f"inline constexpr double LN2_STEP_LO = {step_lo.hex()};",
         "",
-        "// For m in [1 + j/128, 1 + (j+1)/128): inverse ~ 1/m at the interval's middle, with 24",
-        "// significant bits (so a 27-bit part of m times it is exact); minusLog = -ln(inverse).",
+        "// For m in [1 + j/256, 1 + (j+1)/256): inverse ~ 1/m at the interval's middle, with 24",
+        "// significant bits (so a 27-bit part of m times it is exact); -ln(inverse) as minusLogHi,",
+        "// a multiple of 2^-42 (so that e * LN2_HI + minusLogHi is exact for |e| < 2^11), and the",
+        "// double nearest the rest.",
         "struct LogEntry {",
         "    double inverse;",
         "    double minusLogHi;",
@@ -82,7 +84,9 @@ def main():
     for j in range(LOG_ENTRIES):
         middle = 1 + (Decimal(j) + Decimal(1) / 2) / LOG_ENTRIES
         inverse = round_to_bits(1 / middle, 24)
-        hi, lo = split(-inverse.ln())
+        minus_log = -inverse.ln()
+        hi = float((minus_log * 2**42).to_integral_value() / Decimal(2) ** 42)
+        lo = float(minus_log - Decimal(hi))
         out.append(f"    {{{float(inverse).hex()}, {hi.hex()}, {lo.hex()}}},")
     fraction = int((LN2 * Decimal(2) ** (32 * LN2_LIMBS)).to_integral_value(rounding=ROUND_FLOOR))
     limbs = [(fraction >> (32 * (LN2_LIMBS - 1 - i))) & 0xFFFFFFFF for i in range(LN2_LIMBS)]

@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: MIT
 // How many residuals the knee solver evaluates, counted through its pow calls (the test links
-// with --wrap=pow): each residual takes one pow, and the set-up one more for 256^gamma.
+// with --wrap for the library's pow, tevorlin::correctlyRoundedPow): each residual takes one
+// pow, and the set-up one more for 256^gamma.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "tevorlin_internal.h"
 
-extern "C" double __real_pow(double base, double exponent);  // NOLINT(bugprone-reserved-identifier)
+// NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming): the linker's names
+// for tevorlin::correctlyRoundedPow(double, double) and its wrapper.
+extern "C" double __real__ZN8tevorlin19correctlyRoundedPowEdd(double base, double exponent);
 
 namespace {
 int powCalls = 0;
 }  // namespace
 
-// NOLINTNEXTLINE(bugprone-reserved-identifier): the name --wrap=pow routes calls to.
-extern "C" double __wrap_pow(double base, double exponent) {
+extern "C" double __wrap__ZN8tevorlin19correctlyRoundedPowEdd(double base, double exponent) {
     ++powCalls;
-    return __real_pow(base, exponent);
+    return __real__ZN8tevorlin19correctlyRoundedPowEdd(base, exponent);
 }
+// NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
 
 namespace tevorlin {
 namespace {

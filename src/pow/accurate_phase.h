@@ -40,7 +40,7 @@ namespace tevorlin {
 constexpr uint32_t seriesTerms(int fractionBits) {
     int twiceBits = 0;
     for (uint32_t n = 0;; ++n) {
-        twiceBits += 17 + 2 * (std::bit_width(n + 1) - 1);  // the factor w/(n+1)
+        twiceBits += 17 + 2 * (static_cast<int>(std::bit_width(n + 1)) - 1);  // the factor w/(n+1)
         if (twiceBits >= 2 * fractionBits) {
             return n;
         }

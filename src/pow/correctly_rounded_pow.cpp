@@ -22,7 +22,7 @@ namespace {
 constexpr double INFINITE = std::numeric_limits<double>::infinity();
 
 // IEEE 754's answers where no phase applies: NaNs, zeros, infinities, x = 1, y = 0, x < 0.
-bool isSpecial(double x, double y, double& value) {
+[[gnu::noinline]] bool isSpecial(double x, double y, double& value) {
     if (x != x || y != y) {
         value = x + y;  // NaN
     } else if (y == 0.0 || x == 1.0) {
@@ -41,10 +41,27 @@ bool isSpecial(double x, double y, double& value) {
     return true;
 }
 
+// The phases after the first: rare (tests/pow/ counts them), and kept out of its way.
+[[gnu::noinline]] PowOutcome slowPow(double x, double y, DoubleDouble logX) {
+    if (const auto exact = exactPow(x, y)) {
+        return {*exact, PowPhase::Exact};
+    }
+    if (const AccurateVerdict accurate = AccuratePow<6>::pow(x, y, logX); accurate.decided) {
+        return {accurate.nearest, PowPhase::Accurate};
+    }
+    return {AccuratePow<12>::pow(x, y, logX).nearest, PowPhase::Last};
+}
+
 }  // namespace
 
 PowOutcome powWithPhase(double x, double y) {
-    if (double value = 0.0; isSpecial(x, y, value)) {
+    // x finite and above 0, y finite and not 0, x not 1: all but the special cases.
+    const uint64_t xBits = std::bit_cast<uint64_t>(x);
+    const uint64_t yTwice = std::bit_cast<uint64_t>(y) << 1;
+    if (xBits - 1 >= 0x7FEF'FFFF'FFFF'FFFFULL || yTwice - 1 >= 0xFFDF'FFFF'FFFF'FFFFULL ||
+        x == 1.0) {
+        double value = 0.0;
+        isSpecial(x, y, value);
         return {value, PowPhase::Special};
     }
     const DoubleDouble logX = fastLog(x);
@@ -63,13 +80,9 @@ PowOutcome powWithPhase(double x, double y) {
         power.scale <= 1022) {
         return {low * powerOfTwo(power.scale), PowPhase::Fast};
     }
-    if (const auto exact = exactPow(x, y)) {
-        return {*exact, PowPhase::Exact};
-    }
-    if (const AccurateVerdict accurate = AccuratePow<6>::pow(x, y, logX); accurate.decided) {
-        return {accurate.nearest, PowPhase::Accurate};
-    }
-    return {AccuratePow<12>::pow(x, y, logX).nearest, PowPhase::Last};
+    return slowPow(x, y, logX);
 }
+
+double correctlyRoundedPow(double x, double y) { return powWithPhase(x, y).value; }
 
 }  // namespace tevorlin

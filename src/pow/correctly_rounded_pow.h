@@ -20,7 +20,7 @@ struct PowOutcome {
 
 PowOutcome powWithPhase(double x, double y);
 
-inline double correctlyRoundedPow(double x, double y) { return powWithPhase(x, y).value; }
+double correctlyRoundedPow(double x, double y);
 
 }  // namespace tevorlin
 

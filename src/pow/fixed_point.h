@@ -8,6 +8,7 @@
 #define TEVORLIN_FIXED_POINT_H
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace tevorlin {
@@ -16,7 +17,8 @@ template <int FRACTION_LIMBS>
 struct Fixed {
     static constexpr int LIMBS = FRACTION_LIMBS + 1;
     static constexpr int FRACTION_BITS = 32 * FRACTION_LIMBS;
-    uint32_t limb[LIMBS] = {};  // limb[0] the integer part, then the fraction's, most first
+    uint32_t limb[static_cast<std::size_t>(LIMBS)] =
+        {};  // limb[0] the integer part, then the fraction's, most first
 
     static Fixed integer(uint32_t value) {
         Fixed result;
@@ -131,7 +133,8 @@ Fixed<F> operator-(const Fixed<F>& a, const Fixed<F>& b) {
     for (int i = Fixed<F>::LIMBS - 1; i >= 0; --i) {
         const uint64_t subtrahend = uint64_t{b.limb[i]} + borrow;
         borrow = a.limb[i] < subtrahend ? 1 : 0;
-        difference.limb[i] = static_cast<uint32_t>((uint64_t{a.limb[i]} + (borrow << 32)) - subtrahend);
+        difference.limb[i] =
+            static_cast<uint32_t>((uint64_t{a.limb[i]} + (borrow << 32)) - subtrahend);
     }
     return difference;
 }
@@ -142,7 +145,7 @@ Fixed<F> operator*(const Fixed<F>& a, const Fixed<F>& b) {
     constexpr int LIMBS = Fixed<F>::LIMBS;
     // The full product by columns: column c + 1 weighs 2^(-32c), where limb i times limb j
     // lands for c = i + j; column 0 would be the overflow, which the caller rules out.
-    uint64_t columns[2 * LIMBS] = {};
+    uint64_t columns[static_cast<std::size_t>(2 * LIMBS)] = {};
     for (int i = LIMBS - 1; i >= 0; --i) {  // each row's carry lands in a fresh column
         uint64_t carry = 0;
         for (int j = LIMBS - 1; j >= 0; --j) {

@@ -4,12 +4,12 @@
 #ifndef TEVORLIN_TABLE_POW_H
 #define TEVORLIN_TABLE_POW_H
 
-#include <cmath>
+#include "pow/correctly_rounded_pow.h"
 
 namespace tevorlin {
 
-// pow(x, y) as the tables define it: the C library's double-precision pow.
-inline double tablePow(double x, double y) { return std::pow(x, y); }
+// pow(x, y) as the tables define it: correctly rounded, so the same on every platform.
+inline double tablePow(double x, double y) { return correctlyRoundedPow(x, y); }
 
 }  // namespace tevorlin
 
