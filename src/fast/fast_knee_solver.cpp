@@ -24,15 +24,12 @@
 // and the one at a mid predicted within it proves that. By induction over the steps, the
 // plain bisection then takes the predicted path and returns its last mid.
 //
-// Not done yet: the proof from a fast pow. Nothing above needs r_plain at q itself, only a
-// value within E(q) of r(q): r_fast(q), computed in the same order from a pow within 2^-40 of
-// m^e, is one, so r_fast(q) -+ 2E(q) proves the same mids (E from T1_fast differs by 2^-39 of
-// itself, inside the room its rounded-up constants leave). For m = k 2^-17 and e in [-4, -0.9],
-// |e log2 m| <= 68, a log2 within 2^-49 absolute (table and series, as predictionLog2 with two
-// more terms) and the fast exp2 give m^e within 2^-45. The knee's own residual test needs
-// r_plain: decided where |r_fast| + 2E <= 1e-4, else by tablePow. A and P stay tablePow's, as
-// the plain computation's doubles. It would save three of the five C library calls, about
-// 35 ns of a 0.45 µs toe curve on the build machine.
+// The proof needs r_plain at no q itself, only a value within E(q) of r(q): r_fast(q), computed
+// in the same order from a pow within 2^-40 of m^e, is one, so r_fast(q) -+ 2E(q) proves the
+// same mids (E from T1_fast differs by 2^-39 of itself, inside the room its rounded-up
+// constants leave). fastKneePower below is within 2^-45.6. The knee's own residual test needs
+// r_plain: decided where |r_fast| + 2E <= 1e-4 (or |r_fast| - 2E > 1e-4), else by tablePow. A
+// and P stay tablePow's, as the plain computation's doubles.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -73,10 +70,16 @@ constexpr auto RECIPROCALS = [] {
     return table;
 }();
 
-// log2(x) for a positive normal x, within about 2^-41: for predictions only. With x = 2^k m,
-// m in [1, 2), and j/128 the nearest to m, log2(x) = k + log2(j/128) + log1p(u) / ln 2 with
-// u = (128 m - j) / j, |u| <= 2^-8, and log1p by four terms of its series.
-double predictionLog2(double x) {
+// log2(x) for a positive normal x. With x = 2^k m, m in [1, 2), and j/128 the nearest to m,
+// log2(x) = k + log2(j/128) + log1p(u) / ln 2 with u = (128 m - j) / j, |u| <= 2^-8:
+// - 128 m - j is exact, and u within 2^-52 |u| (the reciprocal and the product round);
+// - log1p(u) by six terms of its series: truncation below 2^-58.8, Horner's roundings and u's
+//   error below 2^-60 each; over ln 2, in all below 2^-58;
+// - log2(j/256) is tabled within 2^-54, and + 1 rounds by 2^-54;
+// - for |k| <= 17 (the knee's positions, from 2^-17), the last two additions round by at most
+//   2^-49 each.
+// So within 2^-47.8 absolutely at every position of the knee's search.
+double kneeLog2(double x) {
     constexpr double SHIFTER = 0x1.8p52;  // adding it rounds to an integer, kept in the low bits
     const auto bits = std::bit_cast<uint64_t>(x);
     const auto exponent = static_cast<int32_t>(bits >> 52) - 1023;
@@ -85,7 +88,8 @@ double predictionLog2(double x) {
     const double shifted = scaled + SHIFTER;  // 128 m in [128, 256): j in [128, 256]
     const auto j = static_cast<int32_t>(std::bit_cast<uint64_t>(shifted) & 0x1FF);
     const double u = (scaled - (shifted - SHIFTER)) * RECIPROCALS[static_cast<size_t>(j - 128)];
-    const double log1p = u * (1.0 - u * (0.5 - u * (1.0 / 3 - u * 0.25)));
+    const double log1p =
+        u * (1.0 - u * (0.5 - u * (1.0 / 3 - u * (0.25 - u * (0.2 - u * (1.0 / 6))))));
     const double log2OfStep = j == 256 ? 1.0 : LOG2_INPUT_OVER_256[j] + 1.0;
     return exponent + log2OfStep + log1p * (1.0 / LN2);
 }
@@ -175,17 +179,35 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
     const bool decidedAbove = unit > step;               // a mid was decided to lie above the band
     const bool decidedBelow = unit + step <= LAST_UNIT;  // a mid was decided to lie below it
     const bool endsByResidual = step != 1;               // not the bisection's last step
-    const BoundedResidual above = decidedAbove ? residual.boundedAt((unit - step) / UNITS_PER_INPUT)
-                                               : BoundedResidual{RESIDUAL_TOLERANCE + 1.0, 0.0};
-    const BoundedResidual below = decidedBelow ? residual.boundedAt((unit + step) / UNITS_PER_INPUT)
-                                               : BoundedResidual{-RESIDUAL_TOLERANCE - 1.0, 0.0};
-    const double atKnee = endsByResidual ? residual.at(unit / UNITS_PER_INPUT) : 0.0;
-    return above.value - above.twiceError > RESIDUAL_TOLERANCE &&
-           below.value + below.twiceError < -RESIDUAL_TOLERANCE &&
-           std::fabs(atKnee) <= RESIDUAL_TOLERANCE;
+    const auto fastResidual = [&](int32_t at) {
+        const double m = at / UNITS_PER_INPUT;
+        return residual.boundedFrom(fastKneePower(m, residual.exponent), m);
+    };
+    const BoundedResidual above =
+        decidedAbove ? fastResidual(unit - step) : BoundedResidual{RESIDUAL_TOLERANCE + 1.0, 0.0};
+    const BoundedResidual below =
+        decidedBelow ? fastResidual(unit + step) : BoundedResidual{-RESIDUAL_TOLERANCE - 1.0, 0.0};
+    const BoundedResidual atKnee = endsByResidual ? fastResidual(unit) : BoundedResidual{0.0, 0.0};
+    if (!(above.value - above.twiceError > RESIDUAL_TOLERANCE &&
+          below.value + below.twiceError < -RESIDUAL_TOLERANCE)) {
+        return false;
+    }
+    const double distance = std::fabs(atKnee.value);
+    if (distance + atKnee.twiceError <= RESIDUAL_TOLERANCE) {
+        return true;
+    }
+    if (distance - atKnee.twiceError > RESIDUAL_TOLERANCE) {
+        return false;
+    }
+    return std::fabs(residual.at(unit / UNITS_PER_INPUT)) <= RESIDUAL_TOLERANCE;  // too close
 }
 
 }  // namespace
+
+// t = e log2(m): |e| <= 4 times 2^-47.8, and the product's rounding (|t| <= 68), within
+// 2^-45.3; 2^t by the fast exp2 adds 2^-51 (fast/fast_pow.h). So within ln 2 * 2^-45.3 +
+// 2^-51 < 2^-45.6 of m^e, relative.
+double fastKneePower(double m, double e) { return predictionExp2(e * kneeLog2(m)); }
 
 std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
     // The gammas of the prediction's proof.
@@ -203,7 +225,7 @@ std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
         const double product = gamma * height;
         const double start = product >= std::numeric_limits<double>::min() &&
                                      product <= std::numeric_limits<double>::max()
-                                 ? (predictionLog2(product) - 8.0 * gamma) / residual.exponent
+                                 ? (kneeLog2(product) - 8.0 * gamma) / residual.exponent
                                  : std::numeric_limits<double>::quiet_NaN();
         const Crossing crossing = findCrossing(residual, RESIDUAL_TOLERANCE, start);
         upper = crossing.position;

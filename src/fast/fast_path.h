@@ -25,6 +25,10 @@ bool fastToeCurve(int32_t* curve, double* work, int32_t toeLength, double expone
 // The knee solveKnee returns for the bracket [0, 256].
 std::optional<double> fastKnee(double peakValue, double gamma, PowPath path);
 
+// m^e within 2^-45.6 relative, for the knee's positions m (whole multiples of 2^-17 in
+// (0, 256)) and its exponents e = 1 - gamma in [-4, -0.9): what its proof computes residuals from.
+double fastKneePower(double m, double e);
+
 }  // namespace tevorlin
 
 #endif  // TEVORLIN_FAST_PATH_H

@@ -41,6 +41,24 @@ constexpr double INFINITE = std::numeric_limits<double>::infinity();
     return true;
 }
 
+// x^n by multiplication where every partial product is exact: n in 1..5 whole, x with at most
+// 53/n significant bits (the toe's bases i/256 have at most 8). Exact, so correctly rounded.
+bool isShortWholePower(uint64_t xBits, double y, double& value, double x) {
+    if (!(y >= 1.0 && y <= 5.0)) {
+        return false;
+    }
+    const auto n = static_cast<int>(y);
+    const int significantBits = 53 - std::countr_zero(xBits | (uint64_t{1} << 52));
+    if (static_cast<double>(n) != y || significantBits * n > 53 || x < 0x1p-200) {
+        return false;
+    }
+    value = x;
+    for (int k = 1; k < n; ++k) {
+        value *= x;
+    }
+    return true;
+}
+
 // The phases after the first: rare (tests/pow/ counts them), and kept out of its way.
 [[gnu::noinline]] PowOutcome slowPow(double x, double y, DoubleDouble logX) {
     if (const auto exact = exactPow(x, y)) {
@@ -63,6 +81,9 @@ PowOutcome powWithPhase(double x, double y) {
         double value = 0.0;
         isSpecial(x, y, value);
         return {value, PowPhase::Special};
+    }
+    if (double value = 0.0; isShortWholePower(xBits, y, value, x)) {
+        return {value, PowPhase::Exact};
     }
     const DoubleDouble logX = fastLog(x);
     const DoubleDouble t = timesLog(y, logX);

@@ -17,8 +17,9 @@
 //     < 2^-79.
 //   - e ln 2 = e LN2_HI + e LN2_LO, e LN2_HI + (-ln c)'s hi exact (both multiples of 2^-42,
 //     below 2^10); ln 2 within 2^-98 of LN2_HI + LN2_LO, times |e| <= 1128: < 2^-87.8.
-//   - the large terms are summed exactly by two-sums; the small ones, smallest first, round
-//     by < 2^-81 in all (the last two additions, at most 2^-28.4 and 2^-34.5).
+//   - the large terms are summed exactly by two-sums; the small ones, in a tree, round by
+//     < 2^-80 in all (the sums below 2^-41 by nothing that counts, the last three, at most
+//     2^-34.5, 2^-28.3 and 2^-28.3, by 2^-87.5 + 2 * 2^-81.3).
 //   So |ln x - (hi + lo)| < 2^-74.7 absolutely (LOG_BOUND, 2^-74), with |lo| < 2^-28.4 and hi
 //   + lo not normalised.
 //
@@ -27,12 +28,14 @@
 //
 // exp t, for |th| < 746:
 //   k = the integer nearest th 256/ln 2 (the 1.5 * 2^52 shift rounds it), |k| < 2^18 + 2.
-//   v = t - k ln2/256 with LN2_STEP_HI (34 bits, k LN2_STEP_HI exact) and LN2_STEP_LO: the
-//   step's error (2^-97) times k, the product k LN2_STEP_LO and the sums round by < 2^-77.
+//   v = t - k ln2/256 with LN2_STEP_HI (34 bits, k LN2_STEP_HI exact) and LN2_STEP_LO:
+//   th - k LN2_STEP_HI is exact (for k != 0, |th| >= 2^-10, so both are multiples of 2^-62,
+//   and their difference is below 2^-9.5); the step's error (2^-97) times k, the product
+//   k LN2_STEP_LO and the sums round by < 2^-77.
 //   |v| <= ln 2/512 + 2^-26 < 2^-9.52; two-sum gives v = vh + vl, |vl| <= 2^-53 |vh|.
 //   exp v = 1 + vh + vh^2/2 + vh^3 R(vh) + vl (1 + vh) + O(vl^2), R from 1/6 to vh^3/720:
-//   truncation after vh^6 < 2^-78.9; vh^2 is split as rd^2 is; R and its product round by
-//   < 2^-81.
+//   truncation after vh^6 < 2^-78.9; vh^2 is split as rd^2 is; R, its product and the small
+//   terms' sum round by < 2^-81. exp v stays the unnormalised s2 + low, |low| < 2^-30.
 //   exp t = 2^(k >> 8) * 2^((k & 255)/256) * exp v, the table's 2^(j/256) as hi + lo (2^-105);
 //   the final product adds < 2^-83.
 //   A t error d gives a relative error of about d. In all, relative to exp t:
@@ -80,23 +83,19 @@ inline DoubleDouble firstBitsAndRest(double rd) {
     const DoubleDouble r = twoSum(mHi * entry.inverse - 1.0, mLo * entry.inverse);
     const double rd = r.hi;
     const DoubleDouble parts = firstBitsAndRest(rd);
-    const double series =
-        0x1.5555555555555p-2 +
-        rd * (-0.25 + rd * (0x1.999999999999ap-3 +
-                            rd * (-0x1.5555555555555p-3 + rd * 0x1.2492492492492p-3)));
-    const double cube = (rd * rd) * rd;
+    const double square = rd * rd;
+    const double series = (0x1.5555555555555p-2 - 0.25 * rd) +
+                          square * ((0x1.999999999999ap-3 - 0x1.5555555555555p-3 * rd) +
+                                    square * 0x1.2492492492492p-3);
+    const double cube = square * rd;
 
     const double eDouble = static_cast<double>(e);
     const double s1 = eDouble * LN2_HI + entry.minusLogHi;  // exact
     const DoubleDouble s2 = twoSum(s1, rd);
     const DoubleDouble s3 = twoSum(s2.hi, -0.5 * (parts.hi * parts.hi));
-    double low = r.lo - rd * r.lo;
-    low -= parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo);
-    low += entry.minusLogLo;
-    low += s2.lo;
-    low += s3.lo;
-    low += eDouble * LN2_LO;
-    low += cube * series;
+    const double tiny = (r.lo - rd * r.lo) - (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo));
+    const double low =
+        ((tiny + (entry.minusLogLo + s2.lo)) + (s3.lo + eDouble * LN2_LO)) + cube * series;
     return {s3.hi, low};
 }
 
@@ -117,26 +116,22 @@ struct ScaledDoubleDouble {
     constexpr double SHIFT = 0x1.8p52;
     const double kDouble = (t.hi * ENTRIES_OVER_LN2 + SHIFT) - SHIFT;
     const int k = static_cast<int>(kDouble);
-    const DoubleDouble reduced = twoSum(t.hi, -(kDouble * LN2_STEP_HI));
-    const DoubleDouble v = twoSum(reduced.hi, (reduced.lo + t.lo) - kDouble * LN2_STEP_LO);
+    const double reduced = t.hi - kDouble * LN2_STEP_HI;  // exact, see above
+    const DoubleDouble v = twoSum(reduced, t.lo - kDouble * LN2_STEP_LO);
     const double vh = v.hi;
     const DoubleDouble parts = firstBitsAndRest(vh);
-    const double series =
-        0x1.5555555555555p-3 +
-        vh * (0x1.5555555555555p-5 + vh * (0x1.1111111111111p-7 + vh * 0x1.6c16c16c16c17p-10));
+    const double square = vh * vh;
+    const double series = (0x1.5555555555555p-3 + 0x1.5555555555555p-5 * vh) +
+                          square * (0x1.1111111111111p-7 + 0x1.6c16c16c16c17p-10 * vh);
 
     const DoubleDouble s1 = fastTwoSum(1.0, vh);
     const DoubleDouble s2 = fastTwoSum(s1.hi, 0.5 * (parts.hi * parts.hi));
-    double low = v.lo + vh * v.lo;
-    low += parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo);
-    low += s1.lo;
-    low += s2.lo;
-    low += ((vh * vh) * vh) * series;
-    const DoubleDouble expV = fastTwoSum(s2.hi, low);
+    const double low = ((v.lo + vh * v.lo) + (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo))) +
+                       ((s1.lo + s2.lo) + (square * vh) * series);
 
     const SplitDouble& step = EXP2_FRACTION[k & 255];
-    const DoubleDouble product = twoProduct(step.hi, expV.hi);
-    return {{product.hi, product.lo + (step.hi * expV.lo + step.lo * expV.hi)}, k >> 8};
+    const DoubleDouble product = twoProduct(step.hi, s2.hi);
+    return {{product.hi, product.lo + (step.hi * low + step.lo * s2.hi)}, k >> 8};
 }
 
 }  // namespace tevorlin

@@ -39,13 +39,16 @@ struct KneeResidual {
     double at(double m) const { return ofPower(tablePow(m, exponent), m); }
 
     // r(m) and 2 E(m) = 2^-39 T1 + 2^-49 (T1 + T2 + |peakValue| + 1), with T1 = (m^e A) / gamma
-    // and T2 = -(e m) / gamma as computed: the bound for the C library's pow within 2^-40.
-    BoundedResidual boundedAt(double m) const {
-        const double power = tablePow(m, exponent);
+    // and T2 = -(e m) / gamma as computed from `power`: the bound for any power within 2^-40 of
+    // m^e (tablePow's is within 2^-53).
+    BoundedResidual boundedFrom(double power, double m) const {
         const double t1 = (power * scale) / gamma;
         const double t2 = -(exponent * m) / gamma;
         return {ofPower(power, m), 0x1p-39 * t1 + 0x1p-49 * (t1 + t2 + std::fabs(peakValue) + 1.0)};
     }
+
+    // The same from tablePow's m^e.
+    BoundedResidual boundedAt(double m) const { return boundedFrom(tablePow(m, exponent), m); }
 };
 
 }  // namespace tevorlin
