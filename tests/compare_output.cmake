@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
-# Runs PROGRAM (after EMULATOR, if set) and checks that its stdout equals the file EXPECTED.
+# Runs PROGRAM (after EMULATOR, if set; with ARGS, if set) and checks that its stdout equals
+# the file EXPECTED.
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")  # its words, joined by "|"
-execute_process(COMMAND ${EMULATOR} "${PROGRAM}" RESULT_VARIABLE status OUTPUT_VARIABLE out)
+string(REPLACE "|" ";" ARGS "${ARGS}")
+execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE out)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} exited with ${status}")
 endif()

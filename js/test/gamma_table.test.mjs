@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { loadPackage, repositoryRoot } from './support.mjs';
+import { digestTable, hex32, loadPackage, repositoryRoot } from './support.mjs';
 
 const { gammaTable, TABLE_SIZE } = await loadPackage();
 
@@ -22,24 +22,6 @@ function nextDoubleUp(x) {
 }
 const SWEEP_GAMMAS = [...Array(501).keys()].map((g) => g / 100)
     .concat([1.9, nextDoubleUp(1.9), 5.0]);
-
-// FNV-1a, 64-bit, over each entry's four bytes in little-endian order, in two 32-bit halves.
-function digestTable(digest, table) {
-    let [hi, lo] = digest;
-    for (const entry of table) {
-        for (let byte = 0; byte < 4; ++byte) {
-            lo = (lo ^ ((entry >>> (8 * byte)) & 0xff)) >>> 0;
-            // times 0x100000001B3 = 2^40 + 0x1B3, modulo 2^64
-            const low = lo * 0x1b3;
-            const carry = Math.floor(low / 0x100000000);
-            hi = (hi * 0x1b3 + carry + ((lo << 8) >>> 0)) % 0x100000000;
-            lo = low % 0x100000000;
-        }
-    }
-    return [hi, lo];
-}
-
-const hex32 = (value) => value.toString(16).padStart(8, '0');
 
 test('the reference sweep reproduces the committed digests', () => {
     const expected = readFileSync(path.join(repositoryRoot, 'tests/golden/sweep_digests.txt'),

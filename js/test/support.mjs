@@ -31,3 +31,21 @@ export function generator(seed) {
         return state / 4294967296;
     };
 }
+
+// FNV-1a, 64-bit, over each entry's four bytes in little-endian order, in two 32-bit halves.
+export function digestTable(digest, table) {
+    let [hi, lo] = digest;
+    for (const entry of table) {
+        for (let byte = 0; byte < 4; ++byte) {
+            lo = (lo ^ ((entry >>> (8 * byte)) & 0xff)) >>> 0;
+            // times 0x100000001B3 = 2^40 + 0x1B3, modulo 2^64
+            const low = lo * 0x1b3;
+            const carry = Math.floor(low / 0x100000000);
+            hi = (hi * 0x1b3 + carry + ((lo << 8) >>> 0)) % 0x100000000;
+            lo = low % 0x100000000;
+        }
+    }
+    return [hi, lo];
+}
+
+export const hex32 = (value) => value.toString(16).padStart(8, '0');

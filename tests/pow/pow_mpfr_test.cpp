@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// The library's pow against MPFR's, bit for bit: 10^7 random arguments over its domains (in
+// shards, so that they run side by side), the power curve's entries placed on their
+// integer boundaries, the toe's powers nearest a float midpoint, and the exact cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "pow/correctly_rounded_pow.h"
+#include "pow/mpfr_pow.h"
+#include "pow/pow_domains.h"
+
+namespace tevorlin {
+namespace {
+
+constexpr int SHARDS = 4;
+constexpr long DRAWS_PER_SHARD = 500000;
+
+::testing::AssertionResult matchesMpfr(double x, double y) {
+    const double expected = mpfrPow(x, y);
+    const double computed = correctlyRoundedPow(x, y);
+    if (computed == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "pow(%a, %a) = %a, MPFR %a", x, y, computed, expected);
+    return ::testing::AssertionFailure() << text;
+}
+
+class PowAgainstMpfr : public ::testing::TestWithParam<std::tuple<PowDomain, int>> {};
+
+TEST_P(PowAgainstMpfr, RandomArguments) {
+    const auto [domain, shard] = GetParam();
+    std::mt19937_64 random(0x5EED0000U + static_cast<unsigned>(domain) * 16U +
+                           static_cast<unsigned>(shard));
+    long checked = 0;
+    for (long k = 0; k < DRAWS_PER_SHARD; ++k) {
+        const auto [x, y] = drawPowArguments(domain, random);
+        const double expected = mpfrPow(x, y);
+        if (!(std::fabs(expected) >= 0x1p-1022 && std::fabs(expected) <= 0x1.fffffffffffffp1023)) {
+            continue;  // outside the normal range the pow promises
+        }
+        ASSERT_TRUE(matchesMpfr(x, y));
+        ++checked;
+    }
+    EXPECT_GT(checked, DRAWS_PER_SHARD * 9 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Domains, PowAgainstMpfr,
+                         ::testing::Combine(::testing::ValuesIn(ALL_POW_DOMAINS),
+                                            ::testing::Range(0, SHARDS)),
+                         [](const auto& named) {
+                             return domainName(std::get<0>(named.param)) + "_shard" +
+                                    std::to_string(std::get<1>(named.param));
+                         });
+
+// Where pow(i/255, gamma) * peakValue + 0.5 crosses a whole number as gamma moves by one
+// unit in the last place: the power curve entries that any pow error would change.
+TEST(PowHardCases, PowerCurveEntriesOnIntegerBoundaries) {
+    std::mt19937_64 random(0xB0DA7E5U);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int k = 0; k < 3000; ++k) {
+        const double x = static_cast<double>(1 + random() % 254) / 255.0;
+        const double peakValue = std::exp2(4.0 + 14.0 * unit(random));
+        const auto height = [&](double gamma) {
+            return correctlyRoundedPow(x, gamma) * peakValue + 0.5;
+        };
+        // A whole number strictly between the heights at two gammas, then the gammas' bits
+        // bisected (both positive, so their bits order as they do) to adjacent doubles.
+        double low = 0.05 + 1.8 * unit(random);
+        double high = low + 0.05;
+        const double target = std::floor(height(low));
+        if (!(target > height(high))) {
+            continue;
+        }
+        uint64_t lowBits = std::bit_cast<uint64_t>(low);
+        uint64_t highBits = std::bit_cast<uint64_t>(high);
+        while (highBits - lowBits > 1) {
+            const uint64_t middle = lowBits + (highBits - lowBits) / 2;
+            (height(std::bit_cast<double>(middle)) >= target ? lowBits : highBits) = middle;
+        }
+        for (uint64_t bits = lowBits - 2; bits <= highBits + 2; ++bits) {
+            ASSERT_TRUE(matchesMpfr(x, std::bit_cast<double>(bits)));
+        }
+    }
+}
+
+// The toe's hardest pairs: every (i, float exponent) whose power lies within 2^-45 of a
+// float midpoint, relative, as the exhaustive run (scripts/check-toe-pow.sh) listed them.
+TEST(PowHardCases, ToePowersNearestFloatMidpoints) {
+    std::ifstream list(TEVORLIN_TOE_HARD_CASES);
+    ASSERT_TRUE(list) << "cannot read " << TEVORLIN_TOE_HARD_CASES;
+    std::string line;
+    long cases = 0;
+    while (std::getline(list, line)) {
+        unsigned input = 0;
+        unsigned exponentBits = 0;
+        if (line.empty() || line[0] == '#' ||
+            std::sscanf(line.c_str(), "%u %x", &input, &exponentBits) != 2) {
+            continue;
+        }
+        const double y = std::bit_cast<float>(exponentBits);
+        ASSERT_TRUE(matchesMpfr(input / 256.0, y));
+        ++cases;
+    }
+    EXPECT_GT(cases, 100);
+}
+
+// Powers that are doubles, and powers exactly halfway between two (rounded to even): the
+// cases no approximation can settle.
+TEST(PowHardCases, ExactPowersAndMidpoints) {
+    struct Case {
+        double x;
+        double y;
+    };
+    std::vector<Case> cases = {{65 / 256.0, 4.0},  {29 / 256.0, 5.0},  {1 / 256.0, 2.125},
+                               {16 / 256.0, 2.25}, {81 / 256.0, 0.25}, {256.0, 0.125},
+                               {2.0, -3.0},        {0x1p-17, 0.5},     {0.5, 5.0},
+                               {36 / 256.0, 2.5},  {225 / 256.0, 4.5}, {81 / 256.0, 3.75}};
+    // W^3, W^5 with 54 significant bits: odd W near 2^17.8 (x = W^2, y = 1.5), near 2^10.7
+    // (x = W^4, y = 1.25, and x = W^2, y = 2.5), scaled into the domain by powers of 4^k.
+    for (uint64_t w = 210001; w < 210400; w += 38) {
+        cases.push_back({static_cast<double>(w * w) * 0x1p-40, 1.5});
+    }
+    for (uint64_t w = 1641; w < 1774; w += 14) {
+        cases.push_back({static_cast<double>(w * w * w * w) * 0x1p-40, 1.25});
+        cases.push_back({static_cast<double>(w * w) * 0x1p-20, 2.5});
+    }
+    for (const Case& c : cases) {
+        EXPECT_TRUE(matchesMpfr(c.x, c.y));
+        const PowOutcome outcome = powWithPhase(c.x, c.y);
+        EXPECT_TRUE(outcome.phase == PowPhase::Exact || outcome.phase == PowPhase::Fast)
+            << std::hexfloat << c.x << "^" << c.y;
+    }
+}
+
+}  // namespace
+}  // namespace tevorlin
