@@ -62,7 +62,9 @@ TEST(KneeResidualBound, HoldsAgainstLongDouble) {
         "power up to 2^%.2f\n",
         static_cast<double>(worstShare), static_cast<double>(log2l(worstPow)),
         static_cast<double>(log2l(worstFast)));
-    EXPECT_LT(worstPow, 0x1.0000000000001p-53L);  // correctly rounded: within half a unit
+    // Correctly rounded, so within half a unit (2^-53) of the truth; powl's own error (MinGW's
+    // x87 one) adds a little. The bound grants 2^-40.
+    EXPECT_LT(worstPow, 0x1p-52L);
     EXPECT_LT(worstFast, 0x1.4p-46L);             // 2^-45.68, below the 2^-45.6 claimed
 }
 

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Reads the DLL's headers with the cross objdump: its format (FORMAT: pei-i386 or pei-x86-64),
 # exactly one export, GeneratedGammaCurve, undecorated; exactly the imports a call can reach,
-# never the math functions the tables depend on; no TLS callbacks, an entry point that only
+# no math function among them; no TLS callbacks, an entry point that only
 # returns TRUE, and no aligned move of a 32- or 64-byte vector to or from memory, which the
 # Windows stack's 16-byte alignment would break (GCC bug 54412).
 cmake_minimum_required(VERSION 3.25)
@@ -39,10 +39,9 @@ endif()
 if(NOT exports STREQUAL "GeneratedGammaCurve")
     string(APPEND failures "exports are '${exports}', expected only GeneratedGammaCurve\n")
 endif()
-# IsProcessorFeaturePresent tells which vector width a call may use. MinGW's pow reports
-# domain and range errors through errno; __setusermatherr comes with it from the same archive
-# member, which a call never reaches.
-set(expected_imports "kernel32.dll!IsProcessorFeaturePresent;msvcrt.dll!__setusermatherr;msvcrt.dll!_errno")
+# IsProcessorFeaturePresent tells which vector width a call may use. Nothing else: the pow is
+# the library's own, and no C runtime function is linked in.
+set(expected_imports "kernel32.dll!IsProcessorFeaturePresent")
 if(NOT imported_functions STREQUAL expected_imports)
     string(APPEND failures "imports '${imported_functions}', expected exactly '${expected_imports}'\n")
 endif()
