@@ -215,6 +215,9 @@ std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
         return std::nullopt;
     }
     const KneeResidual residual(peakValue, gamma);
+    // The prediction takes its own A, 2^(8 gamma) by the fast exp2, so that it need not wait for
+    // the exact one, which only the proof needs: the processor runs both at once.
+    const KneeResidual predicted(peakValue, gamma, predictionExp2(8.0 * gamma));
     // Where the leading term alone crosses, (A m^e) / gamma = peakValue - 0.5 + 1e-4, r lies
     // above 1e-4 by (-e m) / gamma: a start left of the upper crossing.
     const double height = peakValue - 0.5 + RESIDUAL_TOLERANCE;
@@ -227,7 +230,7 @@ std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
                                      product <= std::numeric_limits<double>::max()
                                  ? (kneeLog2(product) - 8.0 * gamma) / residual.exponent
                                  : std::numeric_limits<double>::quiet_NaN();
-        const Crossing crossing = findCrossing(residual, RESIDUAL_TOLERANCE, start);
+        const Crossing crossing = findCrossing(predicted, RESIDUAL_TOLERANCE, start);
         upper = crossing.position;
         // The band's other edge, a tangent's step further on.
         if (crossing.slope < 0.0) {

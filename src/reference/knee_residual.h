@@ -26,8 +26,11 @@ struct KneeResidual {
     double exponent;  // e = 1 - gamma
     double scale;     // A = 256^gamma
 
-    KneeResidual(double peak, double g)
-        : peakValue(peak), gamma(g), exponent(1.0 - g), scale(tablePow(256.0, g)) {}
+    KneeResidual(double peak, double g) : KneeResidual(peak, g, tablePow(256.0, g)) {}
+
+    // The same with another A (the fast knee's prediction takes an approximate one).
+    KneeResidual(double peak, double g, double a)
+        : peakValue(peak), gamma(g), exponent(1.0 - g), scale(a) {}
 
     // r(m) = ((m^e * A) / gamma - (e * m) / gamma - peakValue) + 0.5, given power = m^e.
     // Rising in power (A and gamma are positive), whatever the rounding.
