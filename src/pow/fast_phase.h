@@ -80,9 +80,10 @@ inline DoubleDouble firstBitsAndRest(double rd) {
     const double m = std::bit_cast<double>(mantissaBits);
     const double mHi = std::bit_cast<double>(mantissaBits & ~((uint64_t{1} << 26) - 1));
     const double mLo = m - mHi;
-    const DoubleDouble r = twoSum(mHi * entry.inverse - 1.0, mLo * entry.inverse);
-    const double rd = r.hi;
-    const DoubleDouble parts = firstBitsAndRest(rd);
+    const double rh = mHi * entry.inverse - 1.0;  // exact
+    const double rl = mLo * entry.inverse;        // exact
+    const double rd = rh + rl;                     // r within 2^-53, for the cubic terms
+    const DoubleDouble parts = firstBitsAndRest(rh);
     const double square = rd * rd;
     const double series = (0x1.5555555555555p-2 - 0.25 * rd) +
                           square * ((0x1.999999999999ap-3 - 0x1.5555555555555p-3 * rd) +
@@ -91,9 +92,11 @@ inline DoubleDouble firstBitsAndRest(double rd) {
 
     const double eDouble = static_cast<double>(e);
     const double s1 = eDouble * LN2_HI + entry.minusLogHi;  // exact
-    const DoubleDouble s2 = twoSum(s1, rd);
+    const DoubleDouble s2 = twoSum(s1, rh);
     const DoubleDouble s3 = twoSum(s2.hi, -0.5 * (parts.hi * parts.hi));
-    const double tiny = (r.lo - rd * r.lo) - (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo));
+    // r - r^2/2 beyond s2 and s3: rl, and r^2 = a^2 + 2ab + b^2 + 2 rh rl + rl^2 but a^2.
+    const double tiny = (rl - (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo))) -
+                        (rh * rl + 0.5 * (rl * rl));
     const double low =
         ((tiny + (entry.minusLogLo + s2.lo)) + (s3.lo + eDouble * LN2_LO)) + cube * series;
     return {s3.hi, low};
@@ -130,8 +133,13 @@ struct ScaledDoubleDouble {
                        ((s1.lo + s2.lo) + (square * vh) * series);
 
     const SplitDouble& step = EXP2_FRACTION[k & 255];
-    const DoubleDouble product = twoProduct(step.hi, s2.hi);
-    return {{product.hi, product.lo + (step.hi * low + step.lo * s2.hi)}, k >> 8};
+    // step.hi * s2.hi from halves of 26 bits (Veltkamp's, sign included) and 26 + 27 bits:
+    // every partial product exact, the first the result's hi.
+    const DoubleDouble stepParts = veltkampSplit(step.hi);
+    const DoubleDouble expParts = firstBitsAndRest(s2.hi);
+    const double productLow = (stepParts.lo * expParts.hi + stepParts.hi * expParts.lo) +
+                              stepParts.lo * expParts.lo;
+    return {{stepParts.hi * expParts.hi, productLow + (step.hi * low + step.lo * s2.hi)}, k >> 8};
 }
 
 }  // namespace tevorlin
