@@ -25,11 +25,14 @@
 // plain bisection then takes the predicted path and returns its last mid.
 //
 // The proof needs r_plain at no q itself, only a value within E(q) of r(q): r_fast(q), computed
-// in the same order from a pow within 2^-40 of m^e, is one, so r_fast(q) -+ 2E(q) proves the
-// same mids (E from T1_fast differs by 2^-39 of itself, inside the room its rounded-up
-// constants leave). fastKneePower below is within 2^-45.6. The knee's own residual test needs
-// r_plain: decided where |r_fast| + 2E <= 1e-4 (or |r_fast| - 2E > 1e-4), else by tablePow. A
-// and P stay tablePow's, as the plain computation's doubles.
+// in the same order from a power and an A whose product is within 2^-40 of m^e A, is one, so
+// r_fast(q) -+ 2E(q) proves the same mids (E from T1_fast differs by 2^-39 of itself, inside
+// the room its rounded-up constants leave). fastKneePower below is within 2^-45.6 of m^e, and
+// the fast 2^(8 gamma) within 2^-51 of 256^gamma (so within 2^-50.9 of tablePow's A): their
+// product is within 2^-45.5. So the exact A is needed only where the knee's own residual test
+// is too close to call by r_fast: decided where |r_fast| + 2E <= 1e-4 (or |r_fast| - 2E >
+// 1e-4), else by the plain residual, tablePow's A and m^e. P stays tablePow's, as the plain
+// computation's double.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -170,6 +173,7 @@ int32_t predictKnee(double upper, double lower) {
 // and plus its lowest set bit, and every earlier mid lies outside [lo, hi]. Proving that r
 // is above the band up to lo and below it from hi proves every decision on the way; where
 // the unit is not the last step (odd), the residual test must end the search there.
+// `residual` has the fast A; the exact one is made only for a residual test too close to call.
 bool provesKnee(const KneeResidual& residual, int32_t unit) {
     if (unit < 1 || unit > LAST_UNIT) {
         return false;  // not a mid
@@ -199,7 +203,8 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
     if (distance - atKnee.twiceError > RESIDUAL_TOLERANCE) {
         return false;
     }
-    return std::fabs(residual.at(unit / UNITS_PER_INPUT)) <= RESIDUAL_TOLERANCE;  // too close
+    const KneeResidual plain(residual.peakValue, residual.gamma);  // too close: tablePow's A
+    return std::fabs(plain.at(unit / UNITS_PER_INPUT)) <= RESIDUAL_TOLERANCE;
 }
 
 }  // namespace
@@ -214,10 +219,9 @@ std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
     if (path == PowPath::Plain || !(gamma > GAMMA_TOE_THRESHOLD && gamma <= GAMMA_MAX)) {
         return std::nullopt;
     }
-    const KneeResidual residual(peakValue, gamma);
-    // The prediction takes its own A, 2^(8 gamma) by the fast exp2, so that it need not wait for
-    // the exact one, which only the proof needs: the processor runs both at once.
-    const KneeResidual predicted(peakValue, gamma, predictionExp2(8.0 * gamma));
+    // A by the fast exp2, 2^(8 gamma) (8 gamma is exact): enough for the prediction and for the
+    // proof, see above.
+    const KneeResidual residual(peakValue, gamma, predictionExp2(8.0 * gamma));
     // Where the leading term alone crosses, (A m^e) / gamma = peakValue - 0.5 + 1e-4, r lies
     // above 1e-4 by (-e m) / gamma: a start left of the upper crossing.
     const double height = peakValue - 0.5 + RESIDUAL_TOLERANCE;
@@ -230,7 +234,7 @@ std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
                                      product <= std::numeric_limits<double>::max()
                                  ? (kneeLog2(product) - 8.0 * gamma) / residual.exponent
                                  : std::numeric_limits<double>::quiet_NaN();
-        const Crossing crossing = findCrossing(predicted, RESIDUAL_TOLERANCE, start);
+        const Crossing crossing = findCrossing(residual, RESIDUAL_TOLERANCE, start);
         upper = crossing.position;
         // The band's other edge, a tangent's step further on.
         if (crossing.slope < 0.0) {

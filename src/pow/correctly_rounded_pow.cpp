@@ -85,7 +85,10 @@ PowOutcome powWithPhase(double x, double y) {
     if (double value = 0.0; isShortWholePower(xBits, y, value, x)) {
         return {value, PowPhase::Exact};
     }
-    const DoubleDouble logX = fastLog(x);
+    // Powers of two (256^gamma) need no series: ln 2^e = e LN2_HI + e LN2_LO within 2^-87.
+    const auto e = static_cast<double>(static_cast<int>(xBits >> 52) - 1023);
+    const DoubleDouble logX =
+        (xBits << 12) == 0 && x >= 0x1p-1022 ? DoubleDouble{e * LN2_HI, e * LN2_LO} : fastLog(x);
     const DoubleDouble t = timesLog(y, logX);
     if (t.hi > 710.0) {
         return {INFINITE, PowPhase::Special};

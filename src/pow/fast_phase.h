@@ -82,7 +82,7 @@ inline DoubleDouble firstBitsAndRest(double rd) {
     const double mLo = m - mHi;
     const double rh = mHi * entry.inverse - 1.0;  // exact
     const double rl = mLo * entry.inverse;        // exact
-    const double rd = rh + rl;                     // r within 2^-53, for the cubic terms
+    const double rd = rh + rl;                    // r within 2^-53, for the cubic terms
     const DoubleDouble parts = firstBitsAndRest(rh);
     const double square = rd * rd;
     const double series = (0x1.5555555555555p-2 - 0.25 * rd) +
@@ -95,8 +95,8 @@ inline DoubleDouble firstBitsAndRest(double rd) {
     const DoubleDouble s2 = twoSum(s1, rh);
     const DoubleDouble s3 = twoSum(s2.hi, -0.5 * (parts.hi * parts.hi));
     // r - r^2/2 beyond s2 and s3: rl, and r^2 = a^2 + 2ab + b^2 + 2 rh rl + rl^2 but a^2.
-    const double tiny = (rl - (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo))) -
-                        (rh * rl + 0.5 * (rl * rl));
+    const double tiny =
+        (rl - (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo))) - (rh * rl + 0.5 * (rl * rl));
     const double low =
         ((tiny + (entry.minusLogLo + s2.lo)) + (s3.lo + eDouble * LN2_LO)) + cube * series;
     return {s3.hi, low};
@@ -137,8 +137,8 @@ struct ScaledDoubleDouble {
     // every partial product exact, the first the result's hi.
     const DoubleDouble stepParts = veltkampSplit(step.hi);
     const DoubleDouble expParts = firstBitsAndRest(s2.hi);
-    const double productLow = (stepParts.lo * expParts.hi + stepParts.hi * expParts.lo) +
-                              stepParts.lo * expParts.lo;
+    const double productLow =
+        (stepParts.lo * expParts.hi + stepParts.hi * expParts.lo) + stepParts.lo * expParts.lo;
     return {{stepParts.hi * expParts.hi, productLow + (step.hi * low + step.lo * s2.hi)}, k >> 8};
 }
 

@@ -28,7 +28,7 @@ struct KneeResidual {
 
     KneeResidual(double peak, double g) : KneeResidual(peak, g, tablePow(256.0, g)) {}
 
-    // The same with another A (the fast knee's prediction takes an approximate one).
+    // The same with another A (the fast knee takes one within 2^-50.9 of tablePow's).
     KneeResidual(double peak, double g, double a)
         : peakValue(peak), gamma(g), exponent(1.0 - g), scale(a) {}
 
@@ -42,8 +42,8 @@ struct KneeResidual {
     double at(double m) const { return ofPower(tablePow(m, exponent), m); }
 
     // r(m) and 2 E(m) = 2^-39 T1 + 2^-49 (T1 + T2 + |peakValue| + 1), with T1 = (m^e A) / gamma
-    // and T2 = -(e m) / gamma as computed from `power`: the bound for any power within 2^-40 of
-    // m^e (tablePow's is within 2^-53).
+    // and T2 = -(e m) / gamma as computed from `power`: the bound for any power and A whose
+    // product is within 2^-40 of m^e 256^gamma (tablePow's are within 2^-53 each).
     BoundedResidual boundedFrom(double power, double m) const {
         const double t1 = (power * scale) / gamma;
         const double t2 = -(exponent * m) / gamma;
