@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What a call costs on the fast path against the plain computation (the C library's pow for
+// What a call costs on the fast path against the plain computation (the correctly rounded pow for
 // every value), on the same calls in one run, per curve shape and range; the same calls through
 // the export, whose floating-point guard is the difference; and calls per second with several
 // threads calling at once. A closing table gives the ratios.

@@ -97,8 +97,8 @@ def main():
         "// (truncated: the first n limbs are within 2^(-32n) below ln 2).",
         f"inline constexpr uint32_t LN2_FRACTION_LIMBS[{LN2_LIMBS}] = {{",
     ]
-    for i in range(0, LN2_LIMBS, 4):
-        out.append("    " + " ".join(f"0x{limb:08x}," for limb in limbs[i:i + 4]))
+    for i in range(0, LN2_LIMBS, 7):  # as clang-format lays them out
+        out.append("    " + " ".join(f"0x{limb:08x}," for limb in limbs[i:i + 7]))
     out += ["};", "", "}  // namespace tevorlin", "", "#endif  // TEVORLIN_POW_TABLES_H"]
     print("\n".join(out))
 

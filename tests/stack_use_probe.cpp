@@ -3,7 +3,7 @@
 // calls run on a thread whose stack is memory of ours, filled with a pattern first; the bytes
 // the calls overwrote, less those of a thread that makes no call, are the calls' own. It must
 // stay below 3 KiB (the toe curve's work table takes 2). Settings that end in every branch: both
-// shapes, the C library's pow asked at decision boundaries, a knee left to the plain bisection.
+// shapes, the library's pow asked at decision boundaries, a knee left to the plain bisection.
 #include <pthread.h>
 
 #include <array>

@@ -4,8 +4,8 @@
 // that no flag the call raised stays set and none that was set is cleared.
 //
 // The tables' state: IEEE double rounded to nearest, subnormals neither flushed to zero nor
-// read as zero, every exception masked; wherever a call uses the x87 unit (MinGW's pow does),
-// that unit at 64-bit precision, rounding to nearest. Host processes leave other states behind:
+// read as zero, every exception masked; wherever a call may touch the x87 unit (below), that
+// unit at 64-bit precision, rounding to nearest. Host processes leave other states behind:
 // Direct3D 9 sets the x87 unit to 24-bit precision, MSVC programs run it at 53, audio and game
 // engines flush subnormals, debug builds unmask traps.
 //
@@ -56,9 +56,10 @@ struct CallerFloatingPoint {
 
 #  if defined(TEVORLIN_GUARD_X86_ASM)
 
-// Whether a call uses the x87 unit: the C library's pow does on 32-bit x86 and in MinGW on
-// both widths. Elsewhere on x86-64 nothing in a call reads or changes it, so the guard leaves
-// it alone and spends nothing on it.
+// Whether a call may touch the x87 unit: on 32-bit x86 doubles come back through it; the
+// Windows builds keep it covered on both widths, as they did while MinGW's pow used it (no
+// table depends on it now). Elsewhere on x86-64 nothing in a call reads or changes it, so the
+// guard leaves it alone and spends nothing on it.
 #    if defined(__i386__) || defined(_WIN32)
 inline constexpr bool X87_IN_USE = true;
 #    else

@@ -31,10 +31,10 @@
 // - The widths that load a lane at a time (scalar, SSE2, AVX2) run the same operations in
 //   the same order, unfused, so they give the same bits; AVX-512's may differ in the last
 //   bits. Each is within the bound, and that is all a decision relies on.
-// - tablePow is allowed 2^-40 relative (a few ulps would do for glibc's and for MinGW's
-//   extended-precision pow). Then its result lies within p' (1 +- (2^-40 + 2^-46 + 2^-85))
-//   of the fast result p', and FAST_POW_MARGIN = 2^-39 covers it even after p' +- p' * 2^-39
-//   rounds (2^-53 relative).
+// - tablePow is correctly rounded (src/pow/), within 2^-53 relative; the margin allows it
+//   2^-40. Then its result lies within p' (1 +- (2^-40 + 2^-46 + 2^-85)) of the fast result
+//   p', and FAST_POW_MARGIN = 2^-39 covers it even after p' +- p' * 2^-39 rounds (2^-53
+//   relative).
 #ifndef TEVORLIN_FAST_POW_H
 #define TEVORLIN_FAST_POW_H
 

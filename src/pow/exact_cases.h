@@ -95,7 +95,7 @@ inline std::optional<double> exactPow(double x, double y) {
         exponent += 1;
     }
     // odd * 2^exponent with odd < 2^53 + 1 as a mantissa in [1, 2] times a power of two.
-    const int width = static_cast<int>(std::bit_width(odd)) - 1;
+    const int width = static_cast<int>(std::bit_width(odd | 1)) - 1;  // odd >= 1
     return scaledByPowerOfTwo(static_cast<double>(odd) / static_cast<double>(1ULL << width),
                               exponent + width);
 }

@@ -7,9 +7,11 @@
 #ifndef TEVORLIN_FIXED_POINT_H
 #define TEVORLIN_FIXED_POINT_H
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace tevorlin {
 
@@ -79,12 +81,8 @@ struct Fixed {
     }
 
     bool isZero() const {
-        for (uint32_t part : limb) {
-            if (part != 0) {
-                return false;
-            }
-        }
-        return true;
+        return std::all_of(std::begin(limb), std::end(limb),
+                           [](uint32_t part) { return part == 0; });
     }
 
     // The index of the first nonzero fraction limb (1 for a value of 2^-32 or more), or LIMBS.

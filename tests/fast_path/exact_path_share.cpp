@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// How many entries leave their decision to the C library's pow, over random calls of each
-// curve shape (power curve: gammas 0.45 to 1.9; toe curve: 2.2 to 5.0), and how many knees
+// How many entries leave their decision to the library's correctly rounded pow, over random calls
+// of each curve shape (power curve: gammas 0.45 to 1.9; toe curve: 2.2 to 5.0), and how many knees
 // the plain bisection has to find, for the README.
 //   exact_path_share [CALLS per shape, default 200000]
 #include <cstdint>

@@ -39,7 +39,7 @@ TEST_P(FastPathBoundary, TakesTheExactPathAndGivesThePlainTableAtEveryWidth) {
                                      c.subMode, width),
                   TEVORLIN_OK);
         EXPECT_GT(libraryPowCalls, 0)
-            << test::widthName(width) << ": no decision was left to the C library's pow";
+            << test::widthName(width) << ": no decision was left to the library's pow";
         EXPECT_EQ(fast, plain) << test::widthName(width);
     }
 }
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Found, FastPathBoundary, ::testing::Values(
     BoundaryCase{"PowerNearWholeCode3", 0x1.2ee78c9628a02p+0, 2845997, 169, 1, 0},
     BoundaryCase{"PowerNearWholeCode4", 0x1.165e28011536p-4, 256, 117, 3, 3},
     BoundaryCase{"PowerNearWholeCode5", 0x1.bfdba741821a9p-1, 256, 180, 3, 3},
-    // (124/256)^5 lies exactly halfway between two floats: only the C library may round it.
+    // (124/256)^5 lies exactly halfway between two floats: only the correctly rounded pow may round it.
     BoundaryCase{"ToeFloatTie1", 5.0, 2626246, 63, 1, 0},
     BoundaryCase{"ToeFloatTie2", 5.0, 2996941, 96, 1, 0},
     BoundaryCase{"ToeFloatTie3", 5.0, 1800477, 245, 1, 0},

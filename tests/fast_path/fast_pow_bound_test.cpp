@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The fast power's relative error at every width this machine runs, against long double powl,
-// over every base each loop can see and a dense set of exponents, stays below FAST_POW_BOUND; and
-// the C library's pow stays within the allowance the margin grants it. TEVORLIN_EXHAUSTIVE=1 takes
-// every single-precision exponent of the toe loop instead of a sample (scripts/fast-pow-bound.sh;
-// some minutes).
+// over every base each loop can see and a dense set of exponents, stays below FAST_POW_BOUND;
+// and the library's correctly rounded pow stays within the allowance the margin grants it.
+// TEVORLIN_EXHAUSTIVE=1 takes every single-precision exponent of the toe loop instead of a
+// sample (scripts/fast-pow-bound.sh; some minutes).
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Finds calls that land next to a decision boundary of the fast path, for
 // fast_path_boundary_test.cpp. Built against internals that count the fast path's calls of
-// the C library's pow, it prints calls that took the exact path on the power curve and the
+// the library's pow, it prints calls that took the exact path on the power curve and the
 // toe segment, and calls whose fast table would be wrong without the margin (against a
 // build with a margin of 0).
 //   find_boundary_cases [CALLS]

@@ -65,7 +65,7 @@ TEST(KneeResidualBound, HoldsAgainstLongDouble) {
     // Correctly rounded, so within half a unit (2^-53) of the truth; powl's own error (MinGW's
     // x87 one) adds a little. The bound grants 2^-40.
     EXPECT_LT(worstPow, 0x1p-52L);
-    EXPECT_LT(worstFast, 0x1.4p-46L);             // 2^-45.68, below the 2^-45.6 claimed
+    EXPECT_LT(worstFast, 0x1.4p-46L);  // 2^-45.68, below the 2^-45.6 claimed
 }
 
 }  // namespace

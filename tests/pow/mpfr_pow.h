@@ -21,6 +21,10 @@ inline double mpfrPow(double x, double y) {
     return value;
 }
 
+// Frees what MPFR keeps for the calling thread (its constants' caches): for each worker
+// thread before it ends, so that the leak checker finds nothing.
+inline void releaseMpfrThreadCaches() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+
 }  // namespace tevorlin
 
 #endif  // TEVORLIN_TESTS_MPFR_POW_H

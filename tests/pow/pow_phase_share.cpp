@@ -44,12 +44,13 @@ int main(int argc, char** argv) {
             }
         }
         const double perMillion = 1e6 / (static_cast<double>(calls) * 255.0);
-        std::printf("%s, per million entries: first phase %.1f, exact case %.1f, accurate phase "
-                    "%.1f, last phase %.1f\n",
-                    shape.name, static_cast<double>(counts[1]) * perMillion,
-                    static_cast<double>(counts[2]) * perMillion,
-                    static_cast<double>(counts[3]) * perMillion,
-                    static_cast<double>(counts[4]) * perMillion);
+        std::printf(
+            "%s, per million entries: first phase %.1f, exact case %.1f, accurate phase "
+            "%.1f, last phase %.1f\n",
+            shape.name, static_cast<double>(counts[1]) * perMillion,
+            static_cast<double>(counts[2]) * perMillion,
+            static_cast<double>(counts[3]) * perMillion,
+            static_cast<double>(counts[4]) * perMillion);
     }
     // Timed in loops, the clock outside: all entries, then those the accurate phase settled.
     for (const auto* set : {&all, &accurate}) {

@@ -85,7 +85,7 @@ inline double nearMidpointGamma(StreamRandom& random, int32_t input) {
     for (uint32_t bits = startBits; bits < startBits + 64; ++bits) {
         const double p = correctlyRoundedPow(base, std::bit_cast<float>(bits));
         const auto f = static_cast<float>(p);
-        const double neighbour = std::nextafter(f, p > f ? 1e30f : 0.0f);
+        const double neighbour = std::nextafter(f, p > f ? 1e30F : 0.0F);
         const double distance = std::fabs(p - (f + neighbour) / 2) / p;  // to their midpoint
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -94,7 +94,7 @@ inline double nearMidpointGamma(StreamRandom& random, int32_t input) {
     }
     // Anywhere within the float's rounding interval: a quarter of its unit either way.
     const float exponent = std::bit_cast<float>(bestBits);
-    const double unit = std::nextafter(exponent, 1e30f) - static_cast<double>(exponent);
+    const double unit = std::nextafter(exponent, 1e30F) - static_cast<double>(exponent);
     return exponent + unit * (random.unit() - 0.5) * 0.5;
 }
 

@@ -15,6 +15,8 @@
 
 #ifdef TEVORLIN_STREAM_REFERENCE
 #  include <thread>
+
+#  include "pow/mpfr_pow.h"
 #else
 #  include "tevorlin.h"
 #endif
@@ -54,7 +56,9 @@ uint64_t blockDigest(const std::vector<StreamCall>& calls, int32_t block, bool& 
     uint64_t digest = tevorlin::FNV_OFFSET;
     for (int32_t k = 0; k < tevorlin::TIE_STREAM_BLOCK; ++k) {
         int32_t table[tevorlin::TABLE_SIZE];
-        ok = tableOf(calls[static_cast<size_t>(block * tevorlin::TIE_STREAM_BLOCK + k)], table) &&
+        ok = tableOf(calls[static_cast<size_t>(block) * tevorlin::TIE_STREAM_BLOCK +
+                           static_cast<size_t>(k)],
+                     table) &&
              ok;
         digest = tevorlin::digestTable(digest, table);
     }
@@ -138,12 +142,14 @@ int main(int argc, char** argv) {
 #ifdef TEVORLIN_STREAM_REFERENCE
     // MPFR's pow is slow: the blocks side by side.
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(blocks));
     std::vector<char> blockOk(static_cast<size_t>(blocks), 1);
     for (int32_t b = 0; b < blocks; ++b) {
         workers.emplace_back([&, b] {
             bool fine = true;
             digests[static_cast<size_t>(b)] = blockDigest(calls, b, fine);
             blockOk[static_cast<size_t>(b)] = fine ? 1 : 0;
+            tevorlin::releaseMpfrThreadCaches();
         });
     }
     for (std::thread& worker : workers) {

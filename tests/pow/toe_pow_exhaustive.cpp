@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -44,8 +45,8 @@ uint64_t mixed(uint64_t v) {  // splitmix64's finaliser
 // Whether p lies within 2^-45 p of a midpoint of two floats.
 bool nearFloatMidpoint(double p) {
     const auto f = static_cast<float>(p);
-    const double up = std::nextafter(f, 1e30f);
-    const double down = std::nextafter(f, 0.0f);
+    const double up = std::nextafter(f, 1e30F);
+    const double down = std::nextafter(f, 0.0F);
     const double midpoint = p >= f ? (f + up) / 2 : (f + down) / 2;  // exact in double
     return std::fabs(p - midpoint) <= p * 0x1p-45;
 }
@@ -73,6 +74,23 @@ void checkExponents(uint32_t from, uint32_t to, uint32_t stride, Tally& tally) {
     }
 }
 
+// Blocks of exponents handed out in order, until none is left; each thread tallies its own.
+void checkBlocks(uint32_t firstBits, uint32_t lastBits, uint32_t stride,
+                 std::atomic<uint32_t>& next, Tally& tally) {
+    constexpr uint32_t BLOCK = 4096;
+    for (;;) {
+        const uint64_t block = next.fetch_add(1);
+        const uint64_t from = firstBits + block * BLOCK * stride;
+        if (from > lastBits) {
+            tevorlin::releaseMpfrThreadCaches();
+            return;
+        }
+        const uint64_t to =
+            std::min<uint64_t>(lastBits, from + static_cast<uint64_t>(BLOCK) * stride - 1);
+        checkExponents(static_cast<uint32_t>(from), static_cast<uint32_t>(to), stride, tally);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,27 +106,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const uint32_t first = std::bit_cast<uint32_t>(1.9f);
-    const uint32_t last = std::bit_cast<uint32_t>(5.0f);
+    const uint32_t firstBits = std::bit_cast<uint32_t>(1.9F);
+    const uint32_t lastBits = std::bit_cast<uint32_t>(5.0F);
     const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
-    // Blocks of exponents handed out in order; each thread tallies its own.
-    constexpr uint32_t BLOCK = 4096;
     std::atomic<uint32_t> next{0};
     std::vector<Tally> tallies(threads);
     std::vector<std::thread> workers;
+    workers.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            for (;;) {
-                const uint32_t block = next.fetch_add(1);
-                const uint64_t from = first + uint64_t{block} * BLOCK * stride;
-                if (from > last) {
-                    return;
-                }
-                const uint64_t to = std::min<uint64_t>(last, from + uint64_t{BLOCK} * stride - 1);
-                checkExponents(static_cast<uint32_t>(from), static_cast<uint32_t>(to), stride,
-                               tallies[t]);
-            }
-        });
+        workers.emplace_back(checkBlocks, firstBits, lastBits, stride, std::ref(next),
+                             std::ref(tallies[t]));
     }
     for (std::thread& worker : workers) {
         worker.join();
@@ -124,8 +131,9 @@ int main(int argc, char** argv) {
         total.hardCases.insert(total.hardCases.end(), tally.hardCases.begin(),
                                tally.hardCases.end());
     }
-    std::printf("exponents %a to %a, every %u\n", static_cast<double>(std::bit_cast<float>(first)),
-                static_cast<double>(std::bit_cast<float>(last)), stride);
+    std::printf("exponents %a to %a, every %u\n",
+                static_cast<double>(std::bit_cast<float>(firstBits)),
+                static_cast<double>(std::bit_cast<float>(lastBits)), stride);
     std::printf("pairs %llu\ndifferences from MPFR %llu\ndigest %016llx\n",
                 static_cast<unsigned long long>(total.pairs),
                 static_cast<unsigned long long>(total.differences),
