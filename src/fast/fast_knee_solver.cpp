@@ -76,8 +76,8 @@ constexpr auto RECIPROCALS = [] {
 // log2(x) for a positive normal x. With x = 2^k m, m in [1, 2), and j/128 the nearest to m,
 // log2(x) = k + log2(j/128) + log1p(u) / ln 2 with u = (128 m - j) / j, |u| <= 2^-8:
 // - 128 m - j is exact, and u within 2^-52 |u| (the reciprocal and the product round);
-// - log1p(u) by six terms of its series: truncation below 2^-58.8, Horner's roundings and u's
-//   error below 2^-60 each; over ln 2, in all below 2^-58;
+// - log1p(u) by six terms of its series: truncation below 2^-58.8, the evaluation's roundings
+//   and u's error below 2^-60 each; over ln 2, in all below 2^-58;
 // - log2(j/256) is tabled within 2^-54, and + 1 rounds by 2^-54;
 // - for |k| <= 17 (the knee's positions, from 2^-17), the last two additions round by at most
 //   2^-49 each.
@@ -91,8 +91,9 @@ double kneeLog2(double x) {
     const double shifted = scaled + SHIFTER;  // 128 m in [128, 256): j in [128, 256]
     const auto j = static_cast<int32_t>(std::bit_cast<uint64_t>(shifted) & 0x1FF);
     const double u = (scaled - (shifted - SHIFTER)) * RECIPROCALS[static_cast<size_t>(j - 128)];
+    const double u2 = u * u;  // Estrin's scheme: a shorter chain than Horner's
     const double log1p =
-        u * (1.0 - u * (0.5 - u * (1.0 / 3 - u * (0.25 - u * (0.2 - u * (1.0 / 6))))));
+        u * ((1.0 - 0.5 * u) + u2 * ((1.0 / 3 - 0.25 * u) + u2 * (0.2 - (1.0 / 6) * u)));
     const double log2OfStep = j == 256 ? 1.0 : LOG2_INPUT_OVER_256[j] + 1.0;
     return exponent + log2OfStep + log1p * (1.0 / LN2);
 }
