@@ -60,7 +60,7 @@ bool isShortWholePower(uint64_t xBits, double y, double& value, double x) {
 }
 
 // The phases after the first: rare (tests/pow/ counts them), and kept out of its way.
-[[gnu::noinline]] PowOutcome slowPow(double x, double y, DoubleDouble logX) {
+[[gnu::noinline]] PowOutcome slowPow(double x, double y, const DoubleDouble& logX) {
     if (const auto exact = exactPow(x, y)) {
         return {*exact, PowPhase::Exact};
     }
@@ -85,26 +85,24 @@ PowOutcome powWithPhase(double x, double y) {
     if (double value = 0.0; isShortWholePower(xBits, y, value, x)) {
         return {value, PowPhase::Exact};
     }
-    // Powers of two (256^gamma) need no series: ln 2^e = e LN2_HI + e LN2_LO within 2^-87.
-    const auto e = static_cast<double>(static_cast<int>(xBits >> 52) - 1023);
-    const DoubleDouble logX =
-        (xBits << 12) == 0 && x >= 0x1p-1022 ? DoubleDouble{e * LN2_HI, e * LN2_LO} : fastLog(x);
-    const DoubleDouble t = timesLog(y, logX);
-    if (t.hi > 710.0) {
+    const LogOfX logX = (xBits << 12) == 0 && x >= 0x1p-1022
+                            ? powerOfTwoLog(static_cast<int>(xBits >> 52) - 1023)
+                            : fastLog(x);
+    const double roughT = y * logX.value.hi;
+    if (roughT > 710.0) {
         return {INFINITE, PowPhase::Special};
     }
-    if (t.hi < -746.0) {
+    if (roughT < -746.0) {
         return {0.0, PowPhase::Special};
     }
-
-    const ScaledDoubleDouble power = fastExp(t);
+    const ScaledDoubleDouble power = fastExp(y, logX);
     const double radius = power.value.hi * FAST_PHASE_RADIUS;
     const double low = power.value.hi + (power.value.lo - radius);
     if (low == power.value.hi + (power.value.lo + radius) && power.scale >= -1021 &&
         power.scale <= 1022) {
         return {low * powerOfTwo(power.scale), PowPhase::Fast};
     }
-    return slowPow(x, y, logX);
+    return slowPow(x, y, logX.value);
 }
 
 double correctlyRoundedPow(double x, double y) { return powWithPhase(x, y).value; }

@@ -23,26 +23,31 @@
 //   So |ln x - (hi + lo)| < 2^-74.7 absolutely (LOG_BOUND, 2^-74), with |lo| < 2^-28.4 and hi
 //   + lo not normalised.
 //
-// t = y (hi + lo) as th + tl: two-product of y and hi exact, y lo and the sum add < 2^-78 for
-//   |y| <= 5, |t| < 746. So |t - (th + tl)| < 5 * 2^-74 + 2^-78 < 2^-71.5.
+// t = y (hi + lo): th = RN(y hi) and its rest tr by two-product, exact; y lo (below 2^-26)
+//   rounds by < 2^-79. So |y ln x - (th + tr + y lo)| < 5 * 2^-74 + 2^-79 < 2^-71.6.
 //
 // exp t, for |th| < 746:
-//   k = the integer nearest th 256/ln 2 (the 1.5 * 2^52 shift rounds it), |k| < 2^18 + 2.
-//   v = t - k ln2/256 with LN2_STEP_HI (34 bits, k LN2_STEP_HI exact) and LN2_STEP_LO:
-//   th - k LN2_STEP_HI is exact (for k != 0, |th| >= 2^-10, so both are multiples of 2^-62,
-//   and their difference is below 2^-9.5); the step's error (2^-97) times k, the product
-//   k LN2_STEP_LO and the sums round by < 2^-77.
-//   |v| <= ln 2/512 + 2^-26 < 2^-9.52; two-sum gives v = vh + vl, |vl| <= 2^-53 |vh|.
-//   exp v = 1 + vh + vh^2/2 + vh^3 R(vh) + vl (1 + vh) + O(vl^2), R from 1/6 to vh^3/720:
-//   truncation after vh^6 < 2^-78.9; vh^2 is split as rd^2 is; R, its product and the small
-//   terms' sum round by < 2^-81. exp v stays the unnormalised s2 + low, |low| < 2^-30.
+//   k = the integer nearest (y early) 256/ln 2 (the 1.5 * 2^52 shift rounds it), early = s1 +
+//   rh within 2^-18.9 of ln x: so k comes before th, and |th - k ln2/256| <= ln 2/512 + 2^-16.5
+//   + 2^-43 < 2^-9.51, |k| < 2^18 + 2.
+//   v = t - k ln2/256 = (th - k LN2_STEP_HI) + (y lo - k LN2_STEP_LO) + tr, with LN2_STEP_HI
+//   of 34 bits (k LN2_STEP_HI exact): th - k LN2_STEP_HI is exact (for k != 0, |th| >= 2^-10,
+//   so both are multiples of 2^-62, and their difference is below 2^-9.5); the step's error
+//   (2^-97) times k, the product k LN2_STEP_LO and the sum round by < 2^-77. Two-sum of the
+//   first two gives vh and a rest, vl = that rest + tr: |vl| < 2^-46.9, |v| < 2^-9.5.
+//   exp v = 1 + vh + vh^2/2 + vh^3 R(vh) + vl (1 + vh + vh^2/2) + O(vl vh^3/6 + vl^2), R from
+//   1/6 to vh^3/720: truncation after vh^6 < 2^-78.8, the dropped vl terms < 2^-78; vh^2 is
+//   split as rd^2 is; R, its product and the small terms' sum round by < 2^-81. exp v stays
+//   the unnormalised s2 + low, |low| < 2^-30.
 //   exp t = 2^(k >> 8) * 2^((k & 255)/256) * exp v, the table's 2^(j/256) as hi + lo (2^-105);
-//   the final product adds < 2^-83.
+//   the product from split halves (below) is exact in its hi, and its small terms (below
+//   2^-24.9) round by < 2^-77.5.
 //   A t error d gives a relative error of about d. In all, relative to exp t:
-//     < 2^-71.5 + 2^-77 + 2^-78.5 + 2^-83 < 2^-71.4.
+//     < 2^-71.6 + 2^-77 + 2^-78.8 + 2^-78 + 2^-81 + 2^-77.5 < 2^-71.4.
 //
 // FAST_PHASE_RADIUS, 2^-70, is the rounding test's radius: it covers the bound on ph + pl
-// and the roundings of pl +- ph * 2^-70 (|pl| <= 2^-52 |ph|) with room to spare.
+// and the roundings of pl +- ph * 2^-70 (|pl| <= 2^-24.9 |ph|, so below 2^-77.9) with room to
+// spare.
 #ifndef TEVORLIN_POW_FAST_PHASE_H
 #define TEVORLIN_POW_FAST_PHASE_H
 
@@ -65,8 +70,15 @@ inline DoubleDouble firstBitsAndRest(double rd) {
     return {a, rd - a};
 }
 
-// hi + lo within 2^-74 of ln x, for finite x > 0.
-[[gnu::always_inline]] inline DoubleDouble fastLog(double x) {
+// ln x as hi + lo, within 2^-74, and a rougher value that comes sooner, within 2^-18.9: what
+// the exponential's reduction takes its integer from.
+struct LogOfX {
+    DoubleDouble value;
+    double early;
+};
+
+// ln x, for finite x > 0.
+[[gnu::always_inline]] inline LogOfX fastLog(double x) {
     int extraExponent = 0;
     if (x < 0x1p-1022) {  // subnormal
         x *= 0x1p54;
@@ -99,29 +111,30 @@ inline DoubleDouble firstBitsAndRest(double rd) {
         (rl - (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo))) - (rh * rl + 0.5 * (rl * rl));
     const double low =
         ((tiny + (entry.minusLogLo + s2.lo)) + (s3.lo + eDouble * LN2_LO)) + cube * series;
-    return {s3.hi, low};
+    return {{s3.hi, low}, s1 + rh};  // s1 + rh leaves out r^2/2 and beyond: < 2^-18.9
 }
 
-// t = y * ln x as th + tl, within 2^-71.5 of it for |y| <= 5, given ln x within 2^-74.
-inline DoubleDouble timesLog(double y, DoubleDouble logX) {
-    const DoubleDouble product = twoProduct(y, logX.hi);
-    return {product.hi, product.lo + y * logX.lo};
+// ln 2^e = e LN2_HI + e LN2_LO, within 2^-87 (256^gamma takes no series).
+inline LogOfX powerOfTwoLog(int e) {
+    const auto eDouble = static_cast<double>(e);
+    return {{eDouble * LN2_HI, eDouble * LN2_LO}, eDouble * LN2_HI};
 }
 
-// exp(th + tl) = (hi + lo) * 2^scale, within 2^-71.5 relative of exp of th + tl (whose own
-// error adds as it is), for |th| < 746.
+// exp(y ln x) = (hi + lo) * 2^scale, within 2^-71.4 relative, for |y| <= 5 and |y ln x| < 746.
 struct ScaledDoubleDouble {
     DoubleDouble value;
     int scale;
 };
 
-[[gnu::always_inline]] inline ScaledDoubleDouble fastExp(DoubleDouble t) {
+[[gnu::always_inline]] inline ScaledDoubleDouble fastExp(double y, const LogOfX& logX) {
     constexpr double SHIFT = 0x1.8p52;
-    const double kDouble = (t.hi * ENTRIES_OVER_LN2 + SHIFT) - SHIFT;
+    const double kDouble = (y * logX.early * ENTRIES_OVER_LN2 + SHIFT) - SHIFT;
     const int k = static_cast<int>(kDouble);
+    const DoubleDouble t = twoProduct(y, logX.value.hi);  // th and the first of its rest
     const double reduced = t.hi - kDouble * LN2_STEP_HI;  // exact, see above
-    const DoubleDouble v = twoSum(reduced, t.lo - kDouble * LN2_STEP_LO);
+    const DoubleDouble v = twoSum(reduced, y * logX.value.lo - kDouble * LN2_STEP_LO);
     const double vh = v.hi;
+    const double vl = v.lo + t.lo;
     const DoubleDouble parts = firstBitsAndRest(vh);
     const double square = vh * vh;
     const double series = (0x1.5555555555555p-3 + 0x1.5555555555555p-5 * vh) +
@@ -129,7 +142,8 @@ struct ScaledDoubleDouble {
 
     const DoubleDouble s1 = fastTwoSum(1.0, vh);
     const DoubleDouble s2 = fastTwoSum(s1.hi, 0.5 * (parts.hi * parts.hi));
-    const double low = ((v.lo + vh * v.lo) + (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo))) +
+    const double low = ((vl + vh * vl + 0.5 * (square * vl)) +
+                        (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo))) +
                        ((s1.lo + s2.lo) + (square * vh) * series);
 
     const SplitDouble& step = EXP2_FRACTION[k & 255];
