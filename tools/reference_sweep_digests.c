@@ -3,20 +3,8 @@
 #include <stdio.h>
 
 #include "reference_sweep.h"
+#include "table_digest.h"
 #include "tevorlin.h"
-
-/* FNV-1a, 64-bit, over each entry's four bytes in little-endian order. */
-static uint64_t digestTable(uint64_t digest, const int32_t* table) {
-    int i, byte;
-    for (i = 0; i < TEVORLIN_TABLE_SIZE; ++i) {
-        const uint32_t entry = (uint32_t)table[i];
-        for (byte = 0; byte < 4; ++byte) {
-            digest ^= (entry >> (8 * byte)) & 0xFFU;
-            digest *= 0x100000001B3U;
-        }
-    }
-    return digest;
-}
 
 int referenceSweepLine(int index, char line[REFERENCE_SWEEP_LINE_SIZE]) {
     return referenceSweepLineBy(index, GeneratedGammaCurve, line);
@@ -25,7 +13,7 @@ int referenceSweepLine(int index, char line[REFERENCE_SWEEP_LINE_SIZE]) {
 int referenceSweepLineBy(int index, GammaCurveFunction generate,
                          char line[REFERENCE_SWEEP_LINE_SIZE]) {
     const SweepRange range = referenceSweepRange(index);
-    uint64_t digest = 0xCBF29CE484222325U;
+    uint64_t digest = TABLE_DIGEST_START;
     int g;
     for (g = 0; g < REFERENCE_SWEEP_GAMMAS; ++g) {
         int32_t table[TEVORLIN_TABLE_SIZE];

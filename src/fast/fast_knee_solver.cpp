@@ -2,9 +2,9 @@
 // The knee by the fast path. The plain bisection evaluates up to 25 residuals, each waiting
 // for the last. Here its path is predicted from where r crosses +-1e-4 (a few steps of
 // Halley's method, with an exp2 of its own that needs no exactness), then proven by at most
-// three residuals of the plain computation, independent of each other: r falls with m, and so
-// do its bounds. The prediction only makes this quick; where the proof fails, the plain
-// bisection runs.
+// three residuals, independent of each other, that stand in for the plain computation's (see
+// below): r falls with m, and so do its bounds. The prediction only makes this quick; where the
+// proof fails, the plain bisection runs.
 //
 // The bound. Let r_plain(m) be the residual as computed, and r(m) the same expression in
 // exact arithmetic from the same doubles A, gamma and e (e = 1 - gamma is exact above

@@ -20,7 +20,7 @@
 //   - e LN2 adds |e| ULP <= 2^10.15 ULP: ln x within 2^11.86 ULP.
 // t = y ln x: |y| <= 5 times that, y's truncation times |ln x| < 2^9.61, and the product's
 // truncation: within 2^14.25 ULP. So x^y = exp t within 2^14.25 ULP + 2^11.4 ULP < 2^14.5 ULP
-// relative, and ACCURATE_RADIUS = 2^17 ULP covers it on a mantissa below 2 with room for the
+// relative, and a radius of 2^17 ULP (RADIUS_BIT) covers it on a mantissa below 2 with room for the
 // rounding of the interval's ends: F = 6 gives 2^-175, F = 12 gives 2^-367.
 #ifndef TEVORLIN_POW_ACCURATE_PHASE_H
 #define TEVORLIN_POW_ACCURATE_PHASE_H
@@ -96,7 +96,7 @@ private:
     // exp t = mantissa * 2^exponent, mantissa about [1, 2), for |t| < 746.
     static Scaled exp(const Signed& t) {
         const Number ln2Fixed = ln2();
-        int k = static_cast<int>(t.magnitude.approximately() / 0x1.62e42fefa39efp-1);
+        int k = static_cast<int>(t.magnitude.approximately() / LN2_HI);  // corrected below
         k = t.negative ? -k - 1 : k;
         Signed u = t + Signed{times(ln2Fixed, static_cast<uint32_t>(k < 0 ? -k : k)), k > 0};
         while (u.negative && !u.magnitude.isZero()) {
@@ -121,15 +121,8 @@ private:
 
     // ln x, refined from the first phase's guess by Newton's steps on ln m.
     static Signed log(double x, DoubleDouble guess) {
-        int e = 0;
-        if (x < 0x1p-1022) {
-            x *= 0x1p54;
-            e = -54;
-        }
-        const uint64_t bits = std::bit_cast<uint64_t>(x);
-        e += static_cast<int>(bits >> 52) - 1023;
-        const Number m = Number::fromDouble(
-            std::bit_cast<double>((bits & 0x000F'FFFF'FFFF'FFFFULL) | 0x3FF0'0000'0000'0000ULL));
+        const auto [mantissaBits, e] = binaryParts(x);
+        const Number m = Number::fromDouble(std::bit_cast<double>(mantissaBits));
         const Signed eLn2{times(ln2(), static_cast<uint32_t>(e < 0 ? -e : e)), e < 0};
 
         Signed logM = fromDoubleDouble(guess) + -eLn2;

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Ziv's strategy: the first phase (fast_phase.h, within 2^-71.5) settles the rounding where
+// Ziv's strategy: the first phase (fast_phase.h, within 2^-71.4) settles the rounding where
 // its interval holds no rounding boundary; then the exact cases (exact_cases.h), which no
 // approximation settles; then the accurate phase (accurate_phase.h, 192 fraction bits,
 // within 2^-175) and, past it, the last (384 bits, within 2^-367). A value of x^y this close to
 // a midpoint and not on one is unknown for any double pow; tests/pow/ checks the phases
-// against MPFR, and the toe's whole domain by exhaustion (scripts/check-toe-pow.sh).
+// against MPFR, and the toe's whole domain by exhaustion (tests/pow/toe_exhaustive.sh).
 #include "pow/correctly_rounded_pow.h"
 
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "pow/accurate_phase.h"
 #include "pow/exact_cases.h"
@@ -22,41 +23,42 @@ namespace {
 constexpr double INFINITE = std::numeric_limits<double>::infinity();
 
 // IEEE 754's answers where no phase applies: NaNs, zeros, infinities, x = 1, y = 0, x < 0.
-[[gnu::noinline]] bool isSpecial(double x, double y, double& value) {
+[[gnu::noinline]] double specialPow(double x, double y) {
     if (x != x || y != y) {
-        value = x + y;  // NaN
-    } else if (y == 0.0 || x == 1.0) {
-        value = 1.0;
-    } else if (x < 0.0) {
-        value = std::numeric_limits<double>::quiet_NaN();
-    } else if (x == 0.0) {
-        value = y > 0.0 ? 0.0 : INFINITE;
-    } else if (x == INFINITE) {
-        value = y > 0.0 ? INFINITE : 0.0;
-    } else if (y == INFINITE || y == -INFINITE) {
-        value = (x > 1.0) == (y > 0.0) ? INFINITE : 0.0;
-    } else {
-        return false;
+        return x + y;  // NaN
     }
-    return true;
+    if (y == 0.0 || x == 1.0) {
+        return 1.0;
+    }
+    if (x < 0.0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (x == 0.0) {
+        return y > 0.0 ? 0.0 : INFINITE;
+    }
+    if (x == INFINITE) {
+        return y > 0.0 ? INFINITE : 0.0;
+    }
+    return (x > 1.0) == (y > 0.0) ? INFINITE : 0.0;  // y infinite
 }
 
 // x^n by multiplication where every partial product is exact: n in 1..5 whole, x with at most
 // 53/n significant bits (the toe's bases i/256 have at most 8). Exact, so correctly rounded.
-bool isShortWholePower(uint64_t xBits, double y, double& value, double x) {
+std::optional<double> shortWholePower(double x, double y) {
     if (!(y >= 1.0 && y <= 5.0)) {
-        return false;
+        return std::nullopt;
     }
     const auto n = static_cast<int>(y);
-    const int significantBits = 53 - std::countr_zero(xBits | (uint64_t{1} << 52));
+    const int significantBits =
+        53 - std::countr_zero(std::bit_cast<uint64_t>(x) | (uint64_t{1} << 52));
     if (static_cast<double>(n) != y || significantBits * n > 53 || x < 0x1p-200) {
-        return false;
+        return std::nullopt;
     }
-    value = x;
+    double value = x;
     for (int k = 1; k < n; ++k) {
         value *= x;
     }
-    return true;
+    return value;
 }
 
 // The phases after the first: rare (tests/pow/ counts them), and kept out of its way.
@@ -78,16 +80,12 @@ PowOutcome powWithPhase(double x, double y) {
     const uint64_t yTwice = std::bit_cast<uint64_t>(y) << 1;
     if (xBits - 1 >= 0x7FEF'FFFF'FFFF'FFFFULL || yTwice - 1 >= 0xFFDF'FFFF'FFFF'FFFFULL ||
         x == 1.0) {
-        double value = 0.0;
-        isSpecial(x, y, value);
-        return {value, PowPhase::Special};
+        return {specialPow(x, y), PowPhase::Special};
     }
-    if (double value = 0.0; isShortWholePower(xBits, y, value, x)) {
-        return {value, PowPhase::Exact};
+    if (const auto exact = shortWholePower(x, y)) {
+        return {*exact, PowPhase::Exact};
     }
-    const LogOfX logX = (xBits << 12) == 0 && x >= 0x1p-1022
-                            ? powerOfTwoLog(static_cast<int>(xBits >> 52) - 1023)
-                            : fastLog(x);
+    const LogOfX logX = fastLog(x);
     const double roughT = y * logX.value.hi;
     if (roughT > 710.0) {
         return {INFINITE, PowPhase::Special};

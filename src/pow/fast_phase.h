@@ -57,6 +57,7 @@
 #include "generated/fast_pow_tables.h"
 #include "generated/pow_tables.h"
 #include "pow/double_double.h"
+#include "pow/power_of_two.h"
 
 namespace tevorlin {
 
@@ -79,15 +80,8 @@ struct LogOfX {
 
 // ln x, for finite x > 0.
 [[gnu::always_inline]] inline LogOfX fastLog(double x) {
-    int extraExponent = 0;
-    if (x < 0x1p-1022) {  // subnormal
-        x *= 0x1p54;
-        extraExponent = -54;
-    }
-    const uint64_t bits = std::bit_cast<uint64_t>(x);
-    const int e = static_cast<int>(bits >> 52) - 1023 + extraExponent;
-    const uint64_t mantissaBits = (bits & 0x000F'FFFF'FFFF'FFFFULL) | 0x3FF0'0000'0000'0000ULL;
-    const LogEntry& entry = LOG_TABLE[(bits >> 44) & 255];
+    const auto [mantissaBits, e] = binaryParts(x);
+    const LogEntry& entry = LOG_TABLE[(mantissaBits >> 44) & 255];
 
     const double m = std::bit_cast<double>(mantissaBits);
     const double mHi = std::bit_cast<double>(mantissaBits & ~((uint64_t{1} << 26) - 1));
@@ -112,12 +106,6 @@ struct LogOfX {
     const double low =
         ((tiny + (entry.minusLogLo + s2.lo)) + (s3.lo + eDouble * LN2_LO)) + cube * series;
     return {{s3.hi, low}, s1 + rh};  // s1 + rh leaves out r^2/2 and beyond: < 2^-18.9
-}
-
-// ln 2^e = e LN2_HI + e LN2_LO, within 2^-87 (256^gamma takes no series).
-inline LogOfX powerOfTwoLog(int e) {
-    const auto eDouble = static_cast<double>(e);
-    return {{eDouble * LN2_HI, eDouble * LN2_LO}, eDouble * LN2_HI};
 }
 
 // exp(y ln x) = (hi + lo) * 2^scale, within 2^-71.4 relative, for |y| <= 5 and |y ln x| < 746.

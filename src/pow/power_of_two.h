@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Scaling by a power of two without the C library.
+// Splitting off a power of two and scaling by one, without the C library.
 #ifndef TEVORLIN_POWER_OF_TWO_H
 #define TEVORLIN_POWER_OF_TWO_H
 
@@ -7,6 +7,23 @@
 #include <cstdint>
 
 namespace tevorlin {
+
+// x = m 2^exponent with m in [1, 2), for finite x > 0 (subnormal x too): m's bits.
+struct BinaryParts {
+    uint64_t mantissaBits;
+    int exponent;
+};
+
+inline BinaryParts binaryParts(double x) {
+    int extraExponent = 0;
+    if (x < 0x1p-1022) {  // subnormal: scaled into the normal range first
+        x *= 0x1p54;
+        extraExponent = -54;
+    }
+    const auto bits = std::bit_cast<uint64_t>(x);
+    return {(bits & 0x000F'FFFF'FFFF'FFFFULL) | 0x3FF0'0000'0000'0000ULL,
+            static_cast<int>(bits >> 52) - 1023 + extraExponent};
+}
 
 // 2^e, for -1022 <= e <= 1023.
 inline double powerOfTwo(int e) {

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The arguments the tables pass the pow, drawn at random from each of its domains.
+// The arguments the tables pass the pow, drawn at random from each of its domains, and where
+// within them its hardest cases lie.
 #ifndef TEVORLIN_TESTS_POW_DOMAINS_H
 #define TEVORLIN_TESTS_POW_DOMAINS_H
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
+
+#include "pow/correctly_rounded_pow.h"
 
 namespace tevorlin {
 
@@ -68,6 +73,37 @@ inline std::pair<double, double> drawPowArguments(PowDomain domain, std::mt19937
 inline constexpr PowDomain ALL_POW_DOMAINS[] = {PowDomain::PowerCurve, PowDomain::ToeSegment,
                                                 PowDomain::KneeResidual,
                                                 PowDomain::KneeScaleAndSlope, PowDomain::Wide};
+
+// The adjacent gammas in [low, high] (as their bits: positive doubles order as their bits)
+// between which pow(base, gamma) * peakValue + 0.5 falls below the whole number just under
+// its height at low, for 0 < base < 1 and 0 < low < high; nothing if that number is not above
+// the height at high. There the power curve's entry changes with one unit in the last place.
+inline std::optional<std::pair<uint64_t, uint64_t>> wholeNumberCrossing(double base,
+                                                                        double peakValue,
+                                                                        double low, double high) {
+    const auto height = [&](double gamma) {
+        return correctlyRoundedPow(base, gamma) * peakValue + 0.5;
+    };
+    const double target = std::floor(height(low));
+    if (!(target > height(high))) {
+        return std::nullopt;
+    }
+    uint64_t lowBits = std::bit_cast<uint64_t>(low);
+    uint64_t highBits = std::bit_cast<uint64_t>(high);
+    while (highBits - lowBits > 1) {
+        const uint64_t middle = lowBits + (highBits - lowBits) / 2;
+        (height(std::bit_cast<double>(middle)) >= target ? lowBits : highBits) = middle;
+    }
+    return std::pair{lowBits, highBits};
+}
+
+// p's distance, relative, to the midpoint between the float nearest it and that float's
+// neighbour on p's side: where a toe segment's power is hardest to round to a float.
+inline double distanceToFloatMidpoint(double p) {
+    const auto f = static_cast<float>(p);
+    const double neighbour = std::nextafter(f, p > f ? 1e30F : 0.0F);
+    return std::fabs(p - (f + neighbour) / 2) / p;  // the midpoint is exact in double
+}
 
 }  // namespace tevorlin
 

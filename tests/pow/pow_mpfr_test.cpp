@@ -69,23 +69,12 @@ TEST(PowHardCases, PowerCurveEntriesOnIntegerBoundaries) {
     for (int k = 0; k < 3000; ++k) {
         const double x = static_cast<double>(1 + random() % 254) / 255.0;
         const double peakValue = std::exp2(4.0 + 14.0 * unit(random));
-        const auto height = [&](double gamma) {
-            return correctlyRoundedPow(x, gamma) * peakValue + 0.5;
-        };
-        // A whole number strictly between the heights at two gammas, then the gammas' bits
-        // bisected (both positive, so their bits order as they do) to adjacent doubles.
-        double low = 0.05 + 1.8 * unit(random);
-        double high = low + 0.05;
-        const double target = std::floor(height(low));
-        if (!(target > height(high))) {
+        const double low = 0.05 + 1.8 * unit(random);
+        const auto crossing = wholeNumberCrossing(x, peakValue, low, low + 0.05);
+        if (!crossing) {
             continue;
         }
-        uint64_t lowBits = std::bit_cast<uint64_t>(low);
-        uint64_t highBits = std::bit_cast<uint64_t>(high);
-        while (highBits - lowBits > 1) {
-            const uint64_t middle = lowBits + (highBits - lowBits) / 2;
-            (height(std::bit_cast<double>(middle)) >= target ? lowBits : highBits) = middle;
-        }
+        const auto [lowBits, highBits] = *crossing;
         for (uint64_t bits = lowBits - 2; bits <= highBits + 2; ++bits) {
             ASSERT_TRUE(matchesMpfr(x, std::bit_cast<double>(bits)));
         }

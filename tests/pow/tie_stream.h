@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "pow/correctly_rounded_pow.h"
+#include "pow/pow_domains.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {
@@ -57,23 +58,13 @@ inline StreamCall drawSettings(StreamRandom& random) {
 
 // A gamma in (low, high] next to which entry `input` of the power curve changes.
 inline double boundaryGamma(StreamRandom& random, int32_t input, double peakValue) {
-    const double base = input / 255.0;
-    const auto height = [&](double gamma) {
-        return correctlyRoundedPow(base, gamma) * peakValue + 0.5;
-    };
     const double low = 0.02 + 1.8 * random.unit();
     const double high = low + 0.08;
-    const double target = std::floor(height(low));
-    if (!(target > height(high))) {  // no whole number between: the span's own end
+    const auto crossing = wholeNumberCrossing(input / 255.0, peakValue, low, high);
+    if (!crossing) {  // no whole number between: the span's own end
         return high;
     }
-    uint64_t lowBits = std::bit_cast<uint64_t>(low);  // positive doubles order as their bits
-    uint64_t highBits = std::bit_cast<uint64_t>(high);
-    while (highBits - lowBits > 1) {
-        const uint64_t middle = lowBits + (highBits - lowBits) / 2;
-        (height(std::bit_cast<double>(middle)) >= target ? lowBits : highBits) = middle;
-    }
-    return std::bit_cast<double>(random.below(2) == 0 ? lowBits : highBits);
+    return std::bit_cast<double>(random.below(2) == 0 ? crossing->first : crossing->second);
 }
 
 // A toe gamma whose float exponent brings pow(input/256, exponent) near a float midpoint.
@@ -83,10 +74,8 @@ inline double nearMidpointGamma(StreamRandom& random, int32_t input) {
     uint32_t bestBits = startBits;
     double bestDistance = 1.0;
     for (uint32_t bits = startBits; bits < startBits + 64; ++bits) {
-        const double p = correctlyRoundedPow(base, std::bit_cast<float>(bits));
-        const auto f = static_cast<float>(p);
-        const double neighbour = std::nextafter(f, p > f ? 1e30F : 0.0F);
-        const double distance = std::fabs(p - (f + neighbour) / 2) / p;  // to their midpoint
+        const double distance =
+            distanceToFloatMidpoint(correctlyRoundedPow(base, std::bit_cast<float>(bits)));
         if (distance < bestDistance) {
             bestDistance = distance;
             bestBits = bits;
@@ -119,19 +108,6 @@ inline StreamCall tieStreamCall(int64_t index) {
     }
     return call;
 }
-
-// FNV-1a, 64-bit, over a table's entries as little-endian bytes.
-inline uint64_t digestTable(uint64_t digest, const int32_t* table) {
-    for (int i = 0; i < TABLE_SIZE; ++i) {
-        const auto entry = static_cast<uint32_t>(table[i]);
-        for (int byte = 0; byte < 4; ++byte) {
-            digest = (digest ^ ((entry >> (8 * byte)) & 0xFF)) * 0x100000001B3ULL;
-        }
-    }
-    return digest;
-}
-
-inline constexpr uint64_t FNV_OFFSET = 0xCBF29CE484222325ULL;
 
 }  // namespace tevorlin
 

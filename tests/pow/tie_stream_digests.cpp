@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pow/tie_stream.h"
+#include "table_digest.h"
 
 #ifdef TEVORLIN_STREAM_REFERENCE
 #  include <thread>
@@ -26,19 +27,14 @@ namespace {
 using tevorlin::StreamCall;
 
 uint64_t digestCall(uint64_t digest, const StreamCall& call) {
-    const int32_t words[] = {static_cast<int32_t>(std::bit_cast<uint64_t>(call.gamma)),
-                             static_cast<int32_t>(std::bit_cast<uint64_t>(call.gamma) >> 32),
-                             call.levelMultiplier,
-                             call.peakScale,
-                             call.mode,
-                             call.subMode};
-    for (const int32_t word : words) {
-        for (int byte = 0; byte < 4; ++byte) {
-            digest =
-                (digest ^ ((static_cast<uint32_t>(word) >> (8 * byte)) & 0xFF)) * 0x100000001B3ULL;
-        }
-    }
-    return digest;
+    const uint64_t gammaBits = std::bit_cast<uint64_t>(call.gamma);
+    const uint32_t words[] = {static_cast<uint32_t>(gammaBits),
+                              static_cast<uint32_t>(gammaBits >> 32),
+                              static_cast<uint32_t>(call.levelMultiplier),
+                              static_cast<uint32_t>(call.peakScale),
+                              static_cast<uint32_t>(call.mode),
+                              static_cast<uint32_t>(call.subMode)};
+    return digestWords(digest, words, 6);
 }
 
 // The table of one call, by the library's export or by the reference's plain computation.
@@ -53,14 +49,14 @@ bool tableOf(const StreamCall& c, int32_t* table) {
 }
 
 uint64_t blockDigest(const std::vector<StreamCall>& calls, int32_t block, bool& ok) {
-    uint64_t digest = tevorlin::FNV_OFFSET;
+    uint64_t digest = TABLE_DIGEST_START;
     for (int32_t k = 0; k < tevorlin::TIE_STREAM_BLOCK; ++k) {
         int32_t table[tevorlin::TABLE_SIZE];
         ok = tableOf(calls[static_cast<size_t>(block) * tevorlin::TIE_STREAM_BLOCK +
                            static_cast<size_t>(k)],
                      table) &&
              ok;
-        digest = tevorlin::digestTable(digest, table);
+        digest = digestTable(digest, table);
     }
     return digest;
 }
@@ -104,7 +100,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<StreamCall> calls(static_cast<size_t>(blocks) * tevorlin::TIE_STREAM_BLOCK);
-    std::vector<uint64_t> callDigests(static_cast<size_t>(blocks), tevorlin::FNV_OFFSET);
+    std::vector<uint64_t> callDigests(static_cast<size_t>(blocks), TABLE_DIGEST_START);
     for (size_t k = 0; k < calls.size(); ++k) {
         calls[k] = tevorlin::tieStreamCall(static_cast<int64_t>(k));
         uint64_t& digest = callDigests[k / tevorlin::TIE_STREAM_BLOCK];

@@ -21,6 +21,7 @@
 
 #include "pow/correctly_rounded_pow.h"
 #include "pow/mpfr_pow.h"
+#include "pow/pow_domains.h"
 
 namespace {
 
@@ -42,15 +43,6 @@ uint64_t mixed(uint64_t v) {  // splitmix64's finaliser
     return v ^ (v >> 31);
 }
 
-// Whether p lies within 2^-45 p of a midpoint of two floats.
-bool nearFloatMidpoint(double p) {
-    const auto f = static_cast<float>(p);
-    const double up = std::nextafter(f, 1e30F);
-    const double down = std::nextafter(f, 0.0F);
-    const double midpoint = p >= f ? (f + up) / 2 : (f + down) / 2;  // exact in double
-    return std::fabs(p - midpoint) <= p * 0x1p-45;
-}
-
 void checkExponents(uint32_t from, uint32_t to, uint32_t stride, Tally& tally) {
     for (uint32_t bits = from; bits <= to; bits += stride) {
         const double y = std::bit_cast<float>(bits);
@@ -67,7 +59,7 @@ void checkExponents(uint32_t from, uint32_t to, uint32_t stride, Tally& tally) {
             }
             tally.digest += mixed((uint64_t{bits} << 8 | static_cast<uint64_t>(i)) ^
                                   mixed(std::bit_cast<uint64_t>(outcome.value)));
-            if (nearFloatMidpoint(outcome.value)) {
+            if (tevorlin::distanceToFloatMidpoint(outcome.value) <= 0x1p-45) {
                 tally.hardCases.emplace_back(i, bits);
             }
         }
