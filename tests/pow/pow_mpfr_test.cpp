@@ -82,7 +82,7 @@ TEST(PowHardCases, PowerCurveEntriesOnIntegerBoundaries) {
 }
 
 // The toe's hardest pairs: every (i, float exponent) whose power lies within 2^-45 of a
-// float midpoint, relative, as the exhaustive run (scripts/check-toe-pow.sh) listed them.
+// float midpoint, relative, as the exhaustive run (tests/pow/toe_exhaustive.sh) listed them.
 TEST(PowHardCases, ToePowersNearestFloatMidpoints) {
     std::ifstream list(TEVORLIN_TOE_HARD_CASES);
     ASSERT_TRUE(list) << "cannot read " << TEVORLIN_TOE_HARD_CASES;
