@@ -81,6 +81,14 @@ void useBinaryStandardOutput() {
 #endif
 }
 
+bool standardOutputIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return ::isatty(STDOUT_FILENO) != 0;
+#endif
+}
+
 bool closeStandardOutput(std::string& reason) {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;

@@ -13,6 +13,9 @@ bool writeStandardOutput(const std::string& text, std::string& reason);
 // Makes standard output write bytes as they are: on Windows it would turn LF into CRLF.
 void useBinaryStandardOutput();
 
+// Whether standard output is a terminal.
+bool standardOutputIsTerminal();
+
 // Flushes and closes standard output; on failure returns false and sets reason. Nothing
 // written and a stream that was never open is not a failure.
 bool closeStandardOutput(std::string& reason);

@@ -69,6 +69,12 @@ bool parseFormat(const std::string& text, OutputFormat& format) {
         format = OutputFormat::Json;
     } else if (text == "c") {
         format = OutputFormat::C;
+    } else if (text == "cube") {
+        format = OutputFormat::Cube;
+    } else if (text == "spi1d") {
+        format = OutputFormat::Spi1d;
+    } else if (text == "icc") {
+        format = OutputFormat::Icc;
     } else {
         return false;
     }
@@ -103,7 +109,11 @@ bool applyValue(const std::string& name, const std::string& value, CurveOptions&
     } else if (name == "--format") {
         ok = parseFormat(value, options.format);
         options.formatGiven = true;
-        expected = "text, csv, json or c";
+        expected = "text, csv, json, c, cube, spi1d or icc";
+    } else if (name == "--output") {
+        ok = !value.empty();
+        options.outputPath = value;
+        expected = "a file name, or - for standard output";
     } else {  // --plot
         ok = !value.empty();
         options.plotPath = value;
@@ -117,7 +127,8 @@ bool applyValue(const std::string& name, const std::string& value, CurveOptions&
 
 bool takesValue(const std::string& name) {
     return name == "--gamma" || name == "--multiplier" || name == "--peak-scale" ||
-           name == "--mode" || name == "--sub-mode" || name == "--format" || name == "--plot";
+           name == "--mode" || name == "--sub-mode" || name == "--format" || name == "--plot" ||
+           name == "--output";
 }
 
 bool isFlag(const std::string& name) {
@@ -186,7 +197,16 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
         error = "--plot and --format cannot be used together (a plot is always SVG)";
         return false;
     }
+    if (!options.plotPath.empty() && !options.outputPath.empty()) {
+        error = "--plot and --output cannot be used together (--plot names its own file)";
+        return false;
+    }
     return true;
+}
+
+bool isColourFormat(OutputFormat format) {
+    return format == OutputFormat::Cube || format == OutputFormat::Spi1d ||
+           format == OutputFormat::Icc;
 }
 
 std::string curveUsage() {
@@ -213,6 +233,15 @@ std::string curveUsage() {
            "                    per gamma), json (an object per table, an array for several),\n"
            "                    or c (static const int32_t arrays to paste into a host)\n"
            "                      tevorlin-curve --format json --gamma 1.8,2.2\n"
+           "                    Files for colour tools, with one gamma or three (red, green,\n"
+           "                    blue), each entry as a fraction of the full-range code:\n"
+           "                    cube (a 1D .cube LUT), spi1d (OpenColorIO's 1D LUT) or icc\n"
+           "                    (a display profile whose vcgt tag holds the 16-bit ramps;\n"
+           "                    dated by SOURCE_DATE_EPOCH when set); codes outside the range\n"
+           "                    are clamped, and stderr says how many\n"
+           "                      tevorlin-curve --format icc --output display.icc\n"
+           "  --output FILE     write the output to FILE (- for standard output); a failed\n"
+           "                    write leaves no partial file\n"
            "  --plot FILE.svg   write an SVG plot of the tables to FILE.svg (- for standard\n"
            "                    output) instead of printing them; not with --format\n"
            "                      tevorlin-curve --gamma 1.0,2.2,3.0 --plot curves.svg\n"

@@ -18,7 +18,10 @@ struct CurveSettings {
     int32_t subMode = 0;
 };
 
-enum class OutputFormat { Text, Csv, Json, C };
+enum class OutputFormat { Text, Csv, Json, C, Cube, Spi1d, Icc };
+
+// The formats that colour tools read: they take one gamma or three, and values from 0 to 1.
+bool isColourFormat(OutputFormat format);
 
 struct CurveOptions {
     std::vector<double> gammas{2.2};  // one table per gamma
@@ -26,6 +29,7 @@ struct CurveOptions {
     OutputFormat format = OutputFormat::Text;
     bool formatGiven = false;  // --format was on the command line
     std::string plotPath;      // empty: print the tables; "-": plot to standard output
+    std::string outputPath;    // empty or "-": standard output
     bool showHelp = false;
     bool showVersion = false;
     bool selfCheck = false;  // --check: compare the reference sweep with the built-in digests

@@ -2,8 +2,6 @@
 // Generating and describing the tables of one tevorlin-curve run.
 #include "curve_tables.h"
 
-#include <charconv>
-
 namespace tevorlin::cli {
 
 bool generateTables(const CurveOptions& options, std::vector<CurveTable>& tables,
@@ -21,20 +19,6 @@ bool generateTables(const CurveOptions& options, std::vector<CurveTable>& tables
         tables.push_back(table);
     }
     return true;
-}
-
-std::string formatGamma(double gamma) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, gamma == 0.0 ? 0.0 : gamma);
-    return {text, result.ptr};
-}
-
-int identityLength(const CurveTable& table) {
-    int length = 0;
-    while (length < TEVORLIN_TABLE_SIZE && table.codes[static_cast<size_t>(length)] == length) {
-        ++length;
-    }
-    return length;
 }
 
 }  // namespace tevorlin::cli

@@ -30,6 +30,13 @@ std::string formatGamma(double gamma);
 // How many leading entries equal their own input code: the length of the toe.
 int identityLength(const CurveTable& table);
 
+// The full-range output code of the settings, levelMultiplier x baseLevels - 1 (4095 for the
+// typical call; -1 for a mode that gives no range).
+int32_t fullRangeCode(const CurveSettings& settings);
+
+// "gamma 2.2, levelMultiplier 16, peakScale 255, mode 1, subMode 0", the gammas joined by commas.
+std::string describeSettings(const CurveSettings& settings, const std::vector<CurveTable>& tables);
+
 }  // namespace tevorlin::cli
 
 #endif  // TEVORLIN_CURVE_TABLES_H

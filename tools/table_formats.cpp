@@ -4,6 +4,9 @@
 
 #include <cstddef>
 
+#include "icc_profile.h"
+#include "lut_files.h"
+
 namespace tevorlin::cli {
 
 namespace {
@@ -85,10 +88,7 @@ std::string formatC(const CurveSettings& s, const std::vector<CurveTable>& table
         if (i > 0) {
             out += '\n';
         }
-        out += "/* tevorlin-curve: gamma " + formatGamma(table.gamma) + ", levelMultiplier " +
-               std::to_string(s.levelMultiplier) + ", peakScale " + std::to_string(s.peakScale) +
-               ", mode " + std::to_string(s.mode) + ", subMode " + std::to_string(s.subMode) +
-               " */\n";
+        out += "/* tevorlin-curve: " + describeSettings(s, {table}) + " */\n";
         out += "static const int32_t " + name + "[" + std::to_string(TEVORLIN_TABLE_SIZE) +
                "] = {\n    " + codeList(table, 16, "    ") + "\n};\n";
     }
@@ -107,9 +107,27 @@ std::string formatTables(OutputFormat format, const CurveSettings& settings,
     case OutputFormat::C:
         return formatC(settings, tables);
     case OutputFormat::Text:
+    case OutputFormat::Cube:  // colour-tool files: formatColourFile
+    case OutputFormat::Spi1d:
+    case OutputFormat::Icc:
         break;
     }
     return rows(tables, ' ');  // "0 0" per line; a further column for each further gamma
+}
+
+std::string formatColourFile(OutputFormat format, const CurveSettings& settings,
+                             const std::vector<CurveTable>& tables,
+                             const ColourChannels& channels, int64_t creationTime) {
+    switch (format) {
+    case OutputFormat::Spi1d:
+        return spi1dFile(tables, channels);
+    case OutputFormat::Icc:
+        return iccProfile(settings, tables, channels, creationTime);
+    case OutputFormat::Cube:
+        return cubeFile(settings, tables, channels);
+    default:
+        return formatTables(format, settings, tables);
+    }
 }
 
 }  // namespace tevorlin::cli

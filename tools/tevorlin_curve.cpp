@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // tevorlin-curve: prints, or plots, the tables GeneratedGammaCurve fills for given settings.
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "checked_output.h"
+#include "colour_channels.h"
+#include "icc_profile.h"
 #include "curve_options.h"
 #include "curve_tables.h"
 #include "self_check.h"
@@ -21,6 +26,62 @@ constexpr int EXIT_BAD_USAGE = 2;  // a bad option or value
 int fail(int status, const std::string& message) {
     std::fprintf(stderr, "tevorlin-curve: %s\n", message.c_str());
     return status;
+}
+
+// When the profile was made: SOURCE_DATE_EPOCH when it is set (reproducible builds' rule, so
+// that the same settings give the same bytes), else now. False with error set on a value that
+// is not a whole number of seconds from 0 to the end of 9999.
+bool creationTime(int64_t& time, std::string& error) {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch == nullptr) {
+        time = static_cast<int64_t>(std::time(nullptr));
+        return true;
+    }
+    const std::string_view text(epoch);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), time);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || time < 0 ||
+        time > tevorlin::cli::ICC_LATEST_TIME) {
+        error = "SOURCE_DATE_EPOCH is '" + std::string(text) +
+                "', not a whole number of seconds since 1970 (up to the year 9999)";
+        return false;
+    }
+    return true;
+}
+
+// Says on stderr which tables had codes outside the colour formats' range.
+void reportClamped(const std::vector<tevorlin::cli::CurveTable>& tables,
+                   const tevorlin::cli::ColourChannels& channels) {
+    static const char* const COLOUR_NAMES[] = {"red", "green", "blue"};
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (channels.clamped[i] == 0) {
+            continue;
+        }
+        const std::string which = tables.size() == 1 ? std::string("the table")
+                                                     : std::string("the ") + COLOUR_NAMES[i] + " table";
+        std::fprintf(stderr, "tevorlin-curve: %d of 256 entries of %s (gamma %s) clamped to 0..%d\n",
+                     channels.clamped[i], which.c_str(),
+                     tevorlin::cli::formatGamma(tables[i].gamma).c_str(), channels.fullRange);
+    }
+}
+
+// The tables in the chosen format; false with error set when the settings do not fit it.
+bool formatOutput(const tevorlin::cli::CurveOptions& options,
+                  const std::vector<tevorlin::cli::CurveTable>& tables, std::string& out,
+                  std::string& error) {
+    using namespace tevorlin::cli;
+    if (!isColourFormat(options.format)) {
+        out = formatTables(options.format, options.settings, tables);
+        return true;
+    }
+    ColourChannels channels;
+    int64_t time = 0;
+    if (!makeColourChannels(options.settings, tables, channels, error) ||
+        (options.format == OutputFormat::Icc && !creationTime(time, error))) {
+        return false;
+    }
+    reportClamped(tables, channels);
+    out = formatColourFile(options.format, options.settings, tables, channels, time);
+    return true;
 }
 
 // Runs the tool: sets out to what it prints on standard output, returns its exit status.
@@ -49,22 +110,36 @@ int run(const std::vector<std::string>& args, std::string& out) {
         return 0;
     }
 
+    const bool toStandardOutput = options.outputPath.empty() || options.outputPath == "-";
+    if (options.format == OutputFormat::Icc && toStandardOutput && standardOutputIsTerminal()) {
+        return fail(EXIT_BAD_USAGE,
+                    "an ICC profile is binary: not written to a terminal (use --output FILE)");
+    }
     std::vector<CurveTable> tables;
     if (!generateTables(options, tables, error)) {
         return fail(EXIT_BAD_USAGE, error);
     }
+    std::string content;
+    std::string path = options.outputPath;
     if (options.plotPath.empty()) {
-        out = formatTables(options.format, options.settings, tables);
+        if (!formatOutput(options, tables, content, error)) {
+            return fail(EXIT_BAD_USAGE, error);
+        }
+    } else {
+        content = renderSvgPlot(options.settings, tables);
+        path = options.plotPath;
+    }
+    const bool binary = !options.plotPath.empty() || options.format == OutputFormat::Icc;
+    if (path.empty() || path == "-") {
+        if (binary) {
+            useBinaryStandardOutput();  // the same bytes as in a file
+        }
+        out = content;
         return 0;
     }
-    const std::string svg = renderSvgPlot(options.settings, tables);
-    if (options.plotPath == "-") {
-        useBinaryStandardOutput();  // the same bytes as a plot file
-        out = svg;
-        return 0;
-    }
-    if (!replaceFile(options.plotPath, svg, error)) {
-        return fail(EXIT_FAILED, "cannot write plot to '" + options.plotPath + "': " + error);
+    if (!replaceFile(path, content, error)) {
+        const char* what = options.plotPath.empty() ? "output" : "plot";
+        return fail(EXIT_FAILED, std::string("cannot write ") + what + " to '" + path + "': " + error);
     }
     return 0;
 }
