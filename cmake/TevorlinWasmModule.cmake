@@ -11,12 +11,33 @@ target_link_options(tevorlin_wasm PRIVATE -nostartfiles "LINKER:--no-entry"
                     "LINKER:--export=GeneratedGammaCurve" "LINKER:--export=__heap_base"
                     "LINKER:--strip-all")
 
+# tevorlin_writers.wasm: tevorlin-curve's colour-tool writers for the package, a module of its
+# own so that the library's keeps its one export. It too imports nothing; without exceptions,
+# and with libc++'s string compiled in, nothing reaches libc++'s error reporting.
+set(tool_sources "${PROJECT_SOURCE_DIR}/tools")
+add_executable(tevorlin_writers_wasm
+    "${PROJECT_SOURCE_DIR}/js/writers/colour_file_exports.cpp"
+    "${PROJECT_SOURCE_DIR}/js/writers/allocation.cpp"
+    "${tool_sources}/table_facts.cpp" "${tool_sources}/table_formats.cpp"
+    "${tool_sources}/colour_channels.cpp" "${tool_sources}/lut_files.cpp"
+    "${tool_sources}/icc_profile.cpp" "${tool_sources}/md5.cpp")
+set_target_properties(tevorlin_writers_wasm PROPERTIES OUTPUT_NAME tevorlin_writers SUFFIX .wasm
+                                                       RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
+target_compile_features(tevorlin_writers_wasm PRIVATE cxx_std_20)
+target_include_directories(tevorlin_writers_wasm PRIVATE "${tool_sources}"
+    "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
+target_compile_definitions(tevorlin_writers_wasm PRIVATE TEVORLIN_STATIC _LIBCPP_DISABLE_EXTERN_TEMPLATE)
+target_compile_options(tevorlin_writers_wasm PRIVATE -fno-exceptions -fno-rtti)
+target_link_options(tevorlin_writers_wasm PRIVATE -nostartfiles "LINKER:--no-entry" "LINKER:--strip-all")
+tevorlin_target_defaults(tevorlin_writers_wasm)
+
 find_program(TEVORLIN_NODE node REQUIRED)
 set(package "${PROJECT_BINARY_DIR}/npm")
 set(sources "${PROJECT_SOURCE_DIR}/js")
 configure_file("${sources}/package.json.in" "${package}/package.json" @ONLY)
 set(package_files "")
-foreach(file IN ITEMS index.js index.d.ts README.md)
+foreach(file IN ITEMS index.js index.d.ts embedded_module.js colour_files.js colour_files.d.ts
+                     README.md)
     add_custom_command(OUTPUT "${package}/${file}"
         COMMAND ${CMAKE_COMMAND} -E copy "${sources}/${file}" "${package}/${file}"
         DEPENDS "${sources}/${file}")
@@ -25,16 +46,21 @@ endforeach()
 add_custom_command(OUTPUT "${package}/LICENSE"
     COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${package}/LICENSE"
     DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
-add_custom_command(OUTPUT "${package}/tevorlin_wasm.js"
-    COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/embed-wasm.mjs" "$<TARGET_FILE:tevorlin_wasm>"
-            "${package}/tevorlin_wasm.js"
-    DEPENDS tevorlin_wasm "${sources}/scripts/embed-wasm.mjs")
+foreach(module IN ITEMS tevorlin:wasmBase64 tevorlin_writers:writersWasmBase64)
+    string(REPLACE ":" ";" module "${module}")
+    list(GET module 0 name)
+    list(GET module 1 export)
+    add_custom_command(OUTPUT "${package}/${name}_wasm.js"
+        COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/embed-wasm.mjs" "$<TARGET_FILE:${name}_wasm>"
+                "${package}/${name}_wasm.js" ${export}
+        DEPENDS ${name}_wasm "${sources}/scripts/embed-wasm.mjs")
+endforeach()
 set(tarball "${PROJECT_BINARY_DIR}/tevorlin-${PROJECT_VERSION}.tgz")
 add_custom_command(OUTPUT "${tarball}"
     COMMAND npm pack --silent --pack-destination "${PROJECT_BINARY_DIR}" > /dev/null
     WORKING_DIRECTORY "${package}"
     DEPENDS ${package_files} "${package}/LICENSE" "${package}/tevorlin_wasm.js"
-            "${package}/package.json")
+            "${package}/tevorlin_writers_wasm.js" "${package}/package.json")
 add_custom_target(npm_package ALL DEPENDS "${tarball}")
 
 # The curve explorer: one page with everything inlined, for file:// and offline use.
@@ -43,6 +69,6 @@ file(GLOB explorer_sources CONFIGURE_DEPENDS "${sources}/explorer/*")
 add_custom_command(OUTPUT "${explorer}"
     COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-explorer.mjs" "${package}"
             "${sources}/explorer" "${PROJECT_VERSION}" "${explorer}"
-    DEPENDS ${explorer_sources} "${sources}/scripts/build-explorer.mjs" "${package}/index.js"
-            "${package}/tevorlin_wasm.js")
+    DEPENDS ${explorer_sources} "${sources}/scripts/build-explorer.mjs" ${package_files}
+            "${package}/tevorlin_wasm.js" "${package}/tevorlin_writers_wasm.js")
 add_custom_target(explorer_page ALL DEPENDS "${explorer}")

@@ -2,6 +2,7 @@
 // Tevorlin's gamma tables in JavaScript: the library's own GeneratedGammaCurve, compiled to
 // WebAssembly, so the tables are bit for bit those of the native library. The module is
 // embedded, so this file loads alike in Node (18 and later), in bundlers and in pages.
+import { instantiateEmbedded } from './embedded_module.js';
 import { wasmBase64 } from './tevorlin_wasm.js';
 
 /** Number of entries in a table: one per 8-bit input code. */
@@ -13,17 +14,7 @@ export const GAMMA_MAX = 5;
 const INT32_MIN = -2147483648;
 const INT32_MAX = 2147483647;
 
-function decodeBase64(text) {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) {
-        bytes[i] = binary.charCodeAt(i);
-    }
-    return bytes;
-}
-
-const { instance } = await WebAssembly.instantiate(decodeBase64(wasmBase64), {});
-const library = instance.exports;
+const library = await instantiateEmbedded(wasmBase64);
 // The table lives at the module's heap base: nothing of the module's own is there.
 const tableAddress = library.__heap_base.value;
 const tableEnd = tableAddress + TABLE_SIZE * Int32Array.BYTES_PER_ELEMENT;

@@ -10,13 +10,13 @@ bool makeColourChannels(const CurveSettings& settings, const std::vector<CurveTa
                         ColourChannels& channels, std::string& error) {
     if (tables.size() != 1 && tables.size() != 3) {
         error = "colour-tool formats take one gamma or three (red, green, blue), not " +
-                std::to_string(tables.size());
+                integerText(tables.size());
         return false;
     }
     channels.fullRange = fullRangeCode(settings);
     if (channels.fullRange < 1) {
         error = "these settings give no output range (full-range code " +
-                std::to_string(channels.fullRange) + "), which colour-tool formats need";
+                integerText(channels.fullRange) + "), which colour-tool formats need";
         return false;
     }
     channels.clamped.assign(tables.size(), 0);

@@ -27,6 +27,10 @@ bool generateTables(const CurveOptions& options, std::vector<CurveTable>& tables
 // negative zero prints as "0".
 std::string formatGamma(double gamma);
 
+// A whole number in decimal; what std::to_string gives, from std::to_chars alone (which keeps
+// the writers' WebAssembly module free of the C library's printf).
+std::string integerText(int64_t value);
+
 // How many leading entries equal their own input code: the length of the toe.
 int identityLength(const CurveTable& table);
 

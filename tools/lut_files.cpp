@@ -24,7 +24,7 @@ std::string cubeFile(const CurveSettings& settings, const std::vector<CurveTable
                      const ColourChannels& channels) {
     std::string out = std::string("TITLE \"Tevorlin ") + TEVORLIN_VERSION_STRING + ": " +
                       describeSettings(settings, tables) + "\"\n" +
-                      "LUT_1D_SIZE " + std::to_string(TEVORLIN_TABLE_SIZE) + "\n" +
+                      "LUT_1D_SIZE " + integerText(TEVORLIN_TABLE_SIZE) + "\n" +
                       "DOMAIN_MIN 0 0 0\n"
                       "DOMAIN_MAX 1 1 1\n";
     for (size_t input = 0; input < TEVORLIN_TABLE_SIZE; ++input) {
@@ -37,8 +37,8 @@ std::string spi1dFile(const std::vector<CurveTable>& tables, const ColourChannel
     const size_t components = tables.size() == 1 ? 1 : 3;
     std::string out = "Version 1\n"
                       "From 0.0 1.0\n"
-                      "Length " + std::to_string(TEVORLIN_TABLE_SIZE) + "\n" +
-                      "Components " + std::to_string(components) + "\n{\n";
+                      "Length " + integerText(TEVORLIN_TABLE_SIZE) + "\n" +
+                      "Components " + integerText(components) + "\n{\n";
     for (size_t input = 0; input < TEVORLIN_TABLE_SIZE; ++input) {
         out += "    " + row(channels, input, components) + '\n';
     }

@@ -21,6 +21,12 @@ int identityLength(const CurveTable& table) {
     return length;
 }
 
+std::string integerText(int64_t value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return {text, result.ptr};
+}
+
 int32_t fullRangeCode(const CurveSettings& s) {
     int32_t baseLevels = 0;
     switch (s.mode) {
@@ -43,9 +49,9 @@ std::string describeSettings(const CurveSettings& s, const std::vector<CurveTabl
         }
         gammas += formatGamma(table.gamma);
     }
-    return "gamma " + gammas + ", levelMultiplier " + std::to_string(s.levelMultiplier) +
-           ", peakScale " + std::to_string(s.peakScale) + ", mode " + std::to_string(s.mode) +
-           ", subMode " + std::to_string(s.subMode);
+    return "gamma " + gammas + ", levelMultiplier " + integerText(s.levelMultiplier) +
+           ", peakScale " + integerText(s.peakScale) + ", mode " + integerText(s.mode) +
+           ", subMode " + integerText(s.subMode);
 }
 
 }  // namespace tevorlin::cli

@@ -12,14 +12,14 @@ namespace tevorlin::cli {
 namespace {
 
 std::string code(const CurveTable& table, int input) {
-    return std::to_string(table.codes[static_cast<size_t>(input)]);
+    return integerText(table.codes[static_cast<size_t>(input)]);
 }
 
 // One row per input: the input, then each table's code, joined by the separator.
 std::string rows(const std::vector<CurveTable>& tables, char separator) {
     std::string out;
     for (int input = 0; input < TEVORLIN_TABLE_SIZE; ++input) {
-        out += std::to_string(input);
+        out += integerText(input);
         for (const CurveTable& table : tables) {
             out += separator + code(table, input);
         }
@@ -56,11 +56,11 @@ std::string jsonObject(const CurveSettings& s, const CurveTable& table, const st
         out += inner + "\"" + name + "\": " + value + ",\n";
     };
     field("gamma", formatGamma(table.gamma));
-    field("levelMultiplier", std::to_string(s.levelMultiplier));
-    field("peakScale", std::to_string(s.peakScale));
-    field("mode", std::to_string(s.mode));
-    field("subMode", std::to_string(s.subMode));
-    field("status", std::to_string(table.status));
+    field("levelMultiplier", integerText(s.levelMultiplier));
+    field("peakScale", integerText(s.peakScale));
+    field("mode", integerText(s.mode));
+    field("subMode", integerText(s.subMode));
+    field("status", integerText(table.status));
     out += inner + "\"table\": [" + codeList(table, 0, "") + "]\n";
     return out + indent + "}";
 }
@@ -84,12 +84,12 @@ std::string formatC(const CurveSettings& s, const std::vector<CurveTable>& table
     for (size_t i = 0; i < tables.size(); ++i) {
         const CurveTable& table = tables[i];
         const std::string name =
-            tables.size() == 1 ? "gamma_curve" : "gamma_curve_" + std::to_string(i + 1);
+            tables.size() == 1 ? "gamma_curve" : "gamma_curve_" + integerText(i + 1);
         if (i > 0) {
             out += '\n';
         }
         out += "/* tevorlin-curve: " + describeSettings(s, {table}) + " */\n";
-        out += "static const int32_t " + name + "[" + std::to_string(TEVORLIN_TABLE_SIZE) +
+        out += "static const int32_t " + name + "[" + integerText(TEVORLIN_TABLE_SIZE) +
                "] = {\n    " + codeList(table, 16, "    ") + "\n};\n";
     }
     return out;

@@ -15,6 +15,7 @@ const read = (...parts) => readFileSync(path.join(...parts), 'utf8');
 const withoutImports = (source) => source.replace(/^import [^;]*;\n/gm, '');
 const script = [
     read(packageDir, 'tevorlin_wasm.js'),
+    read(packageDir, 'embedded_module.js'),
     withoutImports(read(packageDir, 'index.js')),
     read(explorerDir, 'tool_output.js'),
     withoutImports(read(explorerDir, 'explorer.js')),

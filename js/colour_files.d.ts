@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+import type { GammaSettings } from './index.js';
+
+/** The settings of a colour-tool file: one gamma (the same curve in red, green and blue) or
+ * three (red, green, blue). */
+export interface ColourFileSettings extends Omit<GammaSettings, 'gamma'> {
+    gamma: number | [number] | [number, number, number];
+}
+
+/**
+ * A 1D .cube LUT: TITLE, LUT_1D_SIZE 256, the domain 0 to 1, and 256 rows of red, green and
+ * blue, each entry code / full-range code with codes outside the range clamped.
+ * @throws {RangeError} a count of gammas other than 1 or 3, a repeated gamma, settings with no
+ *   output range, or a setting gammaTable refuses.
+ */
+export declare function cubeFile(settings: ColourFileSettings): string;
+
+/** An OpenColorIO .spi1d LUT from 0 to 1: one component for one gamma, three for three.
+ * @throws {RangeError} as cubeFile. */
+export declare function spi1dFile(settings: ColourFileSettings): string;
+
+/**
+ * An ICC display profile (version 2.4) with sRGB primaries and linear tone curves, whose vcgt
+ * tag holds the tables as 3 x 256 16-bit ramps, round(code x 65535 / full-range code).
+ * @param options.creationTime whole seconds since 1970 (UTC) that date it; default now.
+ * @throws {RangeError} as cubeFile, or a creationTime outside 0 to the end of 9999.
+ */
+export declare function iccProfile(settings: ColourFileSettings,
+                                   options?: { creationTime?: number }): Uint8Array;
