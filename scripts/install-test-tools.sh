@@ -4,7 +4,8 @@
 # the man pages, Mono for the C# host, pkg-config, dpkg-dev and lintian for the Debian packages,
 # diffoscope to show where two release builds differ, Python, glibc's locale sources, and for
 # the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
-# explorer page's browser test, and MPFR, the reference the pow is checked against.
+# explorer page's browser test, MPFR, the reference the pow is checked against, and the colour
+# tools that read the tool's LUTs and profiles back (OpenColorIO, Little CMS, ArgyllCMS).
 # Idempotent: installs only what is missing.
 set -euo pipefail
 source "$(dirname "$0")/apt-packages.sh"
@@ -26,6 +27,9 @@ need npm npm
 need chromium chromium
 need lintian lintian
 need diffoscope diffoscope-minimal
+need ociochecklut opencolorio-tools
+need iccdump argyll
+need_package liblcms2-dev
 [ -d /usr/share/i18n/locales ] || packages+=(locales)
 
 install_needed "what the tests use" || true

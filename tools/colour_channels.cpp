@@ -10,7 +10,7 @@ bool makeColourChannels(const CurveSettings& settings, const std::vector<CurveTa
                         ColourChannels& channels, std::string& error) {
     if (tables.size() != 1 && tables.size() != 3) {
         error = "colour-tool formats take one gamma or three (red, green, blue), not " +
-                integerText(tables.size());
+                integerText(static_cast<int64_t>(tables.size()));
         return false;
     }
     channels.fullRange = fullRangeCode(settings);

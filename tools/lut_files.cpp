@@ -38,7 +38,7 @@ std::string spi1dFile(const std::vector<CurveTable>& tables, const ColourChannel
     std::string out = "Version 1\n"
                       "From 0.0 1.0\n"
                       "Length " + integerText(TEVORLIN_TABLE_SIZE) + "\n" +
-                      "Components " + integerText(components) + "\n{\n";
+                      "Components " + integerText(static_cast<int64_t>(components)) + "\n{\n";
     for (size_t input = 0; input < TEVORLIN_TABLE_SIZE; ++input) {
         out += "    " + row(channels, input, components) + '\n';
     }

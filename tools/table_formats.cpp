@@ -84,7 +84,7 @@ std::string formatC(const CurveSettings& s, const std::vector<CurveTable>& table
     for (size_t i = 0; i < tables.size(); ++i) {
         const CurveTable& table = tables[i];
         const std::string name =
-            tables.size() == 1 ? "gamma_curve" : "gamma_curve_" + integerText(i + 1);
+            tables.size() == 1 ? "gamma_curve" : "gamma_curve_" + integerText(static_cast<int64_t>(i + 1));
         if (i > 0) {
             out += '\n';
         }

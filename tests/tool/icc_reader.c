@@ -1,0 +1,97 @@
+/* SPDX-License-Identifier: MIT */
+/* Reads a profile of tevorlin-curve's with Little CMS, from its file and from memory: checks
+ * that it is a display profile of version 2.4 with a vcgt tag of 3 x 256 entries and that
+ * Little CMS logs no error, then prints the profile ID it reads (in hex) and the vcgt tag's
+ * three channels, a line of 256 values each. (Little CMS's own cmsMD5computeID hashes the
+ * profile as it would save it, with its own CMM, platform and creator, so the caller checks
+ * the ID against the bytes.)
+ *   icc_reader PROFILE.icc */
+#include <lcms2.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+static int logged = 0;
+
+static void logError(cmsContext context, cmsUInt32Number code, const char* text) {
+    (void)context;
+    fprintf(stderr, "icc_reader: Little CMS error %u: %s\n", (unsigned)code, text);
+    logged = 1;
+}
+
+static int fail(const char* what, const char* how) {
+    fprintf(stderr, "icc_reader: %s: %s\n", what, how);
+    return 1;
+}
+
+/* Checks one open profile; prints its vcgt when print is set. */
+static int check(cmsHPROFILE profile, const char* what, int print) {
+    cmsUInt8Number id[16];
+    const cmsToneCurve** ramps;
+    int channel;
+    if (profile == NULL) {
+        return fail(what, "Little CMS cannot open it");
+    }
+    if (cmsGetDeviceClass(profile) != cmsSigDisplayClass) {
+        return fail(what, "not a display profile");
+    }
+    if (cmsGetEncodedICCversion(profile) != 0x02400000) {
+        return fail(what, "not version 2.4");
+    }
+    cmsGetHeaderProfileID(profile, id);
+    for (channel = 0; print && channel < 16; ++channel) {
+        printf(channel == 0 ? "id %02x" : "%02x", (unsigned)id[channel]);
+    }
+    if (print) {
+        printf("\n");
+    }
+    ramps = (const cmsToneCurve**)cmsReadTag(profile, cmsSigVcgtTag);
+    if (ramps == NULL) {
+        return fail(what, "no vcgt tag");
+    }
+    for (channel = 0; channel < 3; ++channel) {
+        const cmsUInt16Number* values = cmsGetToneCurveEstimatedTable(ramps[channel]);
+        cmsUInt32Number i;
+        if (cmsGetToneCurveEstimatedTableEntries(ramps[channel]) != 256) {
+            return fail(what, "a vcgt channel without 256 entries");
+        }
+        for (i = 0; print && i < 256; ++i) {
+            printf(i == 0 ? "%u" : " %u", (unsigned)values[i]);
+        }
+        if (print) {
+            printf("\n");
+        }
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    FILE* file;
+    static char bytes[1 << 20];
+    size_t size;
+    cmsHPROFILE fromFile;
+    cmsHPROFILE fromMemory;
+    int failed;
+    if (argc != 2) {
+        fprintf(stderr, "usage: icc_reader PROFILE.icc\n");
+        return 2;
+    }
+    cmsSetLogErrorHandler(logError);
+    file = fopen(argv[1], "rb");
+    if (file == NULL) {
+        return fail(argv[1], "cannot be opened");
+    }
+    size = fread(bytes, 1, sizeof bytes, file);
+    fclose(file);
+
+    fromFile = cmsOpenProfileFromFile(argv[1], "r");
+    failed = check(fromFile, "the profile read from its file", 1);
+    fromMemory = cmsOpenProfileFromMem(bytes, (cmsUInt32Number)size);
+    failed |= check(fromMemory, "the profile read from memory", 0);
+    if (fromFile != NULL) {
+        cmsCloseProfile(fromFile);
+    }
+    if (fromMemory != NULL) {
+        cmsCloseProfile(fromMemory);
+    }
+    return failed || logged;
+}
