@@ -9,17 +9,20 @@ export const repositoryRoot = fileURLToPath(new URL('../../', import.meta.url));
 // The package assembled by the wasm build (TEVORLIN_NPM_DIR names another one).
 export const packageDir = process.env.TEVORLIN_NPM_DIR ??
     path.join(repositoryRoot, 'build', 'wasm', 'npm');
-export const loadPackage = () => import(pathToFileURL(path.join(packageDir, 'index.js')).href);
+export const loadPackage = (file = 'index.js') =>
+    import(pathToFileURL(path.join(packageDir, file)).href);
 
 // The native build's tevorlin-curve, or the one TEVORLIN_CURVE names.
 export const toolPath = process.env.TEVORLIN_CURVE ??
     path.join(repositoryRoot, 'build', 'default', 'tools', 'tevorlin-curve');
 
-// What the tool prints for the gammas (as texts) and settings, with further options `output`.
-export function runTool(gammaTexts, s, output) {
+// What the tool prints for the gammas (as texts) and settings, with further options `output`:
+// text, or bytes with { encoding: 'buffer' }; `env` adds to the environment.
+export function runTool(gammaTexts, s, output, { encoding = 'utf8', env = {} } = {}) {
     return execFileSync(toolPath, [`--gamma=${gammaTexts.join(',')}`,
         `--multiplier=${s.levelMultiplier}`, `--peak-scale=${s.peakScale}`, `--mode=${s.mode}`,
-        `--sub-mode=${s.subMode}`, ...output], { encoding: 'utf8', maxBuffer: 1 << 26 });
+        `--sub-mode=${s.subMode}`, ...output],
+        { encoding, maxBuffer: 1 << 26, env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
 }
 
 // A small seeded generator of numbers in [0, 1), so that a failure names settings that can
