@@ -6,8 +6,8 @@ import { instantiateEmbedded } from './embedded_module.js';
 import { gammaTable, TABLE_SIZE } from './index.js';
 import { writersWasmBase64 } from './tevorlin_writers_wasm.js';
 
-const writers = await instantiateEmbedded(writersWasmBase64);
-const FORMATS = { cube: 0, spi1d: 1, icc: 2 };
+const colourWriters = await instantiateEmbedded(writersWasmBase64);
+const COLOUR_FORMATS = { cube: 0, spi1d: 1, icc: 2 };
 // The latest creation time a profile can state: the end of 9999.
 const LATEST_TIME = 253402300799;
 
@@ -23,14 +23,15 @@ function writeFile(format, settings, creationTime) {
     if (new Set(gammas).size !== gammas.length) {
         throw new RangeError('each gamma may be given once');
     }
-    const tables = new Int32Array(writers.memory.buffer, writers.tablesAddress(), 3 * TABLE_SIZE);
+    const { memory } = colourWriters;
+    const tables = new Int32Array(memory.buffer, colourWriters.tablesAddress(), 3 * TABLE_SIZE);
     gammas.forEach((gamma, i) => {
         tables.set(gammaTable({ ...settings, gamma }), i * TABLE_SIZE);
     });
     const { levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
-    const length = writers.writeColourFile(FORMATS[format], gammas.length, gammas[0],
+    const length = colourWriters.writeColourFile(COLOUR_FORMATS[format], gammas.length, gammas[0],
         gammas[1] ?? 0, gammas[2] ?? 0, levelMultiplier, peakScale, mode, subMode, creationTime);
-    const bytes = new Uint8Array(writers.memory.buffer, writers.resultAddress(), Math.abs(length));
+    const bytes = new Uint8Array(memory.buffer, colourWriters.resultAddress(), Math.abs(length));
     if (length < 0) {
         throw new RangeError(new TextDecoder().decode(bytes));
     }

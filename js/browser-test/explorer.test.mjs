@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The curve explorer in the system's Chromium, opened from file:// as a user would: random
 // settings through the page's own controls, the table it shows and every copy it makes
-// against the native tool's output, a typed bad gamma, the view restored from its URL, a
+// against the native tool's output, its colour-tool files (an ICC profile downloaded), a typed bad gamma, the view restored from its URL, a
 // narrow dark screen, and no console error or page exception. Saves screenshots in the build
 // tree and prints how long a redraw takes.
 //   node --test js/browser-test/explorer.test.mjs     (CHROMIUM names another browser)
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -125,6 +125,54 @@ test('random settings through the controls: the table and every copy as the tool
                 }
             }
         }
+        await page.close();
+    });
+
+// An ICC profile with its date and profile ID (the MD5 over the date too) set aside.
+const undated = (profile) => Buffer.concat([profile.subarray(0, 24), profile.subarray(36, 84),
+    profile.subarray(100)]);
+
+test('the colour-tool files: LUTs copied and a profile downloaded as the tool writes them',
+    async () => {
+        const page = await openPage();
+        const downloads = mkdtempSync(path.join(wasmBuild, 'downloads-'));
+        const session = await page.createCDPSession();
+        await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+        const s = { levelMultiplier: 4, peakScale: 300, mode: 3, subMode: 1 };
+        await typeInto(page, '#multiplier', '4');
+        await typeInto(page, '#peak-scale', '300');
+        await page.select('#mode', '3');
+        await page.select('#sub-mode', '1');
+        for (const gammas of [['2.2'], ['2.2', '1.8'], ['2.2', '1.8', '2.4']]) {
+            if (gammas.length > 1) {
+                await page.click('#add-curve');
+                await typeInto(page, `#gamma-${gammas.length - 1}`, gammas.at(-1));
+            }
+            for (const format of ['cube', 'spi1d']) {
+                await page.select('#format', format);
+                await page.click('#copy');
+                const status = await page.$eval('#copy-status', (el) => el.textContent);
+                if (gammas.length === 2) {
+                    assert.match(status, /one gamma or three/, `${format}, two curves`);
+                    continue;
+                }
+                const copied = await page.evaluate(() => window.copies.at(-1));
+                assert.equal(copied, runTool(gammas, s, [`--format=${format}`]), `${format}, ${gammas}`);
+            }
+            if (gammas.length === 2) continue;
+            await page.select('#format', 'icc');
+            await page.click('#copy');
+            assert.match(await page.$eval('#copy-status', (el) => el.textContent), /binary/);
+            await page.click('#download');
+            const name = `tevorlin-gamma-${gammas.join('_')}.icc`;
+            const file = path.join(downloads, name);
+            for (let wait = 0; wait < 100 && !readdirSync(downloads).includes(name); ++wait) {
+                await new Promise((resolve) => { setTimeout(resolve, 50); });
+            }
+            const expected = runTool(gammas, s, ['--format=icc'], { encoding: 'buffer' });
+            assert.deepEqual(undated(readFileSync(file)), undated(expected), `icc, ${gammas}`);
+        }
+        rmSync(downloads, { recursive: true, force: true });
         await page.close();
     });
 

@@ -2,7 +2,10 @@
 // The curve explorer: settings in, the library's tables out, drawn as tevorlin-curve plots
 // them, with a read-out, the table, copies in the tool's formats and the view in the URL.
 // Built into one page with the package and tool_output.js (js/scripts/build-explorer.mjs).
+// The colour-tool files come from the package's colour_files.js: red, green, blue are the
+// first three curves.
 import { gammaTable } from '../index.js';
+import { cubeFile, iccProfile, spi1dFile } from '../colour_files.js';
 import {
     curveStyles, curves, fitOutputs, formatGamma, formatTables, gridAndTicks, makeFrame,
     mainFrame, niceStep, renderSvgPlot, toeReach,
@@ -249,11 +252,23 @@ function update() {
 
 function exported() {
     const format = $('format').value;
-    const text = format === 'svg' ? renderSvgPlot(state.settings, state.tables)
-        : formatTables(format, state.settings, state.tables);
-    const extension = { text: 'txt', csv: 'csv', json: 'json', c: 'c', svg: 'svg' }[format];
+    const extension = { text: 'txt', csv: 'csv', json: 'json', c: 'c', svg: 'svg', cube: 'cube',
+        spi1d: 'spi1d', icc: 'icc' }[format];
     const name = `tevorlin-gamma-${state.tables.map((t) => formatGamma(t.gamma)).join('_')}.${extension}`;
-    return { format, text, name };
+    const colourFile = { cube: cubeFile, spi1d: spi1dFile, icc: iccProfile }[format];
+    if (!colourFile) {
+        const text = format === 'svg' ? renderSvgPlot(state.settings, state.tables)
+            : formatTables(format, state.settings, state.tables);
+        return { format, data: text, name };
+    }
+    try {
+        const gammas = state.tables.map((t) => t.gamma);
+        const data = colourFile({ ...state.settings, gamma: gammas.length === 1 ? gammas[0] : gammas });
+        return { format, data, name };
+    } catch (error) {
+        if (!(error instanceof RangeError)) throw error;
+        return { format, error: `No ${extension} file: ${error.message}.` };
+    }
 }
 
 async function copyText(text) {
@@ -272,16 +287,25 @@ async function copyText(text) {
 }
 
 $('copy').addEventListener('click', async () => {
-    const { format, text } = exported();
-    const copied = await copyText(text);
+    const { format, data, error } = exported();
+    if (error || typeof data !== 'string') {
+        $('copy-status').textContent = error ?? 'An ICC profile is binary: use Download.';
+        return;
+    }
+    const copied = await copyText(data);
     $('copy-status').textContent = copied ? `Copied the ${format === 'svg' ? 'SVG plot' : format} ` +
-        `(${text.length} characters).` : 'The browser refused to copy; use Download.';
+        `(${data.length} characters).` : 'The browser refused to copy; use Download.';
 });
 
 $('download').addEventListener('click', () => {
-    const { text, name } = exported();
+    const { data, name, error } = exported();
+    if (error) {
+        $('copy-status').textContent = error;
+        return;
+    }
+    const type = typeof data === 'string' ? 'text/plain;charset=utf-8' : 'application/vnd.iccprofile';
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
+    link.href = URL.createObjectURL(new Blob([data], { type }));
     link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);

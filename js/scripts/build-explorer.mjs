@@ -17,6 +17,8 @@ const script = [
     read(packageDir, 'tevorlin_wasm.js'),
     read(packageDir, 'embedded_module.js'),
     withoutImports(read(packageDir, 'index.js')),
+    read(packageDir, 'tevorlin_writers_wasm.js'),
+    withoutImports(read(packageDir, 'colour_files.js')),
     read(explorerDir, 'tool_output.js'),
     withoutImports(read(explorerDir, 'explorer.js')),
 ].join('\n');
