@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 namespace tevorlin::cli {
 
@@ -61,24 +62,17 @@ bool parseGammaList(const std::string& text, std::vector<double>& gammas, std::s
 }
 
 bool parseFormat(const std::string& text, OutputFormat& format) {
-    if (text == "text") {
-        format = OutputFormat::Text;
-    } else if (text == "csv") {
-        format = OutputFormat::Csv;
-    } else if (text == "json") {
-        format = OutputFormat::Json;
-    } else if (text == "c") {
-        format = OutputFormat::C;
-    } else if (text == "cube") {
-        format = OutputFormat::Cube;
-    } else if (text == "spi1d") {
-        format = OutputFormat::Spi1d;
-    } else if (text == "icc") {
-        format = OutputFormat::Icc;
-    } else {
-        return false;
+    static constexpr std::pair<const char*, OutputFormat> NAMES[] = {
+        {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv},   {"json", OutputFormat::Json},
+        {"c", OutputFormat::C},       {"cube", OutputFormat::Cube}, {"spi1d", OutputFormat::Spi1d},
+        {"icc", OutputFormat::Icc}};
+    for (const auto& [name, value] : NAMES) {
+        if (text == name) {
+            format = value;
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 constexpr const char* INT32_EXPECTED = "a whole number from -2147483648 to 2147483647";

@@ -108,15 +108,19 @@ std::array<uint32_t, 6> utcDateTime(int64_t time) {
     const int64_t shifted = days + 719468;  // days since 0000-03-01
     const int64_t era = shifted / 146097;
     const int64_t dayOfEra = shifted - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
     const int64_t day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
     const int64_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
     const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    return {static_cast<uint32_t>(year),          static_cast<uint32_t>(month),
-            static_cast<uint32_t>(day),           static_cast<uint32_t>(seconds / 3600),
-            static_cast<uint32_t>(seconds / 60 % 60), static_cast<uint32_t>(seconds % 60)};
+    return {static_cast<uint32_t>(year),
+            static_cast<uint32_t>(month),
+            static_cast<uint32_t>(day),
+            static_cast<uint32_t>(seconds / 3600),
+            static_cast<uint32_t>(seconds / 60 % 60),
+            static_cast<uint32_t>(seconds % 60)};
 }
 
 std::string header(int64_t creationTime) {
@@ -141,8 +145,8 @@ std::string header(int64_t creationTime) {
     for (int32_t value : D50) {
         put32(out, static_cast<uint32_t>(value));
     }
-    put32(out, 0);                          // creator
-    out.resize(HEADER_SIZE, '\0');          // the profile ID (set at the end) and reserved bytes
+    put32(out, 0);                  // creator
+    out.resize(HEADER_SIZE, '\0');  // the profile ID (set at the end) and reserved bytes
     return out;
 }
 

@@ -31,14 +31,22 @@ int32_t fullRangeCode(const CurveSettings& s) {
     int32_t baseLevels = 0;
     switch (s.mode) {
     case 0:
-    case 2: baseLevels = 128; break;
-    case 1: baseLevels = 256; break;
-    case 3: baseLevels = s.subMode >= 0 && s.subMode <= 3 ? 64 << s.subMode : 0; break;
-    default: break;
+    case 2:
+        baseLevels = 128;
+        break;
+    case 1:
+        baseLevels = 256;
+        break;
+    case 3:
+        baseLevels = s.subMode >= 0 && s.subMode <= 3 ? 64 << s.subMode : 0;
+        break;
+    default:
+        break;
     }
     // levelMultiplier x baseLevels - 1 in 32-bit arithmetic, wrapping as the library's does
-    const uint32_t product = static_cast<uint32_t>(s.levelMultiplier) * static_cast<uint32_t>(baseLevels);
-    return static_cast<int32_t>(product - 1u);
+    const uint32_t product =
+        static_cast<uint32_t>(s.levelMultiplier) * static_cast<uint32_t>(baseLevels);
+    return static_cast<int32_t>(product - 1U);
 }
 
 std::string describeSettings(const CurveSettings& s, const std::vector<CurveTable>& tables) {

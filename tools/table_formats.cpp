@@ -83,8 +83,9 @@ std::string formatC(const CurveSettings& s, const std::vector<CurveTable>& table
     std::string out = "#include <stdint.h>\n\n";
     for (size_t i = 0; i < tables.size(); ++i) {
         const CurveTable& table = tables[i];
-        const std::string name =
-            tables.size() == 1 ? "gamma_curve" : "gamma_curve_" + integerText(static_cast<int64_t>(i + 1));
+        const std::string name = tables.size() == 1
+                                     ? "gamma_curve"
+                                     : "gamma_curve_" + integerText(static_cast<int64_t>(i + 1));
         if (i > 0) {
             out += '\n';
         }
@@ -116,8 +117,8 @@ std::string formatTables(OutputFormat format, const CurveSettings& settings,
 }
 
 std::string formatColourFile(OutputFormat format, const CurveSettings& settings,
-                             const std::vector<CurveTable>& tables,
-                             const ColourChannels& channels, int64_t creationTime) {
+                             const std::vector<CurveTable>& tables, const ColourChannels& channels,
+                             int64_t creationTime) {
     switch (format) {
     case OutputFormat::Spi1d:
         return spi1dFile(tables, channels);

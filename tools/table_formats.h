@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "curve_options.h"
 #include "colour_channels.h"
+#include "curve_options.h"
 #include "curve_tables.h"
 
 namespace tevorlin::cli {
@@ -20,8 +20,8 @@ std::string formatTables(OutputFormat format, const CurveSettings& settings,
 // A colour-tool file (format cube, spi1d or icc) of the channels; creationTime, in seconds
 // since 1970, dates an ICC profile.
 std::string formatColourFile(OutputFormat format, const CurveSettings& settings,
-                             const std::vector<CurveTable>& tables,
-                             const ColourChannels& channels, int64_t creationTime);
+                             const std::vector<CurveTable>& tables, const ColourChannels& channels,
+                             int64_t creationTime);
 
 }  // namespace tevorlin::cli
 

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: MIT
 // tevorlin-curve: prints, or plots, the tables GeneratedGammaCurve fills for given settings.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "checked_output.h"
 #include "colour_channels.h"
-#include "icc_profile.h"
 #include "curve_options.h"
 #include "curve_tables.h"
+#include "icc_profile.h"
 #include "self_check.h"
 #include "svg_plot.h"
 #include "table_formats.h"
@@ -52,13 +54,16 @@ bool creationTime(int64_t& time, std::string& error) {
 void reportClamped(const std::vector<tevorlin::cli::CurveTable>& tables,
                    const tevorlin::cli::ColourChannels& channels) {
     static const char* const COLOUR_NAMES[] = {"red", "green", "blue"};
-    for (size_t i = 0; i < tables.size(); ++i) {
+    // one table or three, red, green and blue
+    for (size_t i = 0; i < std::min(tables.size(), std::size(COLOUR_NAMES)); ++i) {
         if (channels.clamped[i] == 0) {
             continue;
         }
-        const std::string which = tables.size() == 1 ? std::string("the table")
-                                                     : std::string("the ") + COLOUR_NAMES[i] + " table";
-        std::fprintf(stderr, "tevorlin-curve: %d of 256 entries of %s (gamma %s) clamped to 0..%d\n",
+        const std::string which = tables.size() == 1
+                                      ? std::string("the table")
+                                      : std::string("the ") + COLOUR_NAMES[i] + " table";
+        std::fprintf(stderr,
+                     "tevorlin-curve: %d of 256 entries of %s (gamma %s) clamped to 0..%d\n",
                      channels.clamped[i], which.c_str(),
                      tevorlin::cli::formatGamma(tables[i].gamma).c_str(), channels.fullRange);
     }
@@ -139,7 +144,8 @@ int run(const std::vector<std::string>& args, std::string& out) {
     }
     if (!replaceFile(path, content, error)) {
         const char* what = options.plotPath.empty() ? "output" : "plot";
-        return fail(EXIT_FAILED, std::string("cannot write ") + what + " to '" + path + "': " + error);
+        return fail(EXIT_FAILED,
+                    std::string("cannot write ") + what + " to '" + path + "': " + error);
     }
     return 0;
 }

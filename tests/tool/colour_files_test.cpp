@@ -49,9 +49,13 @@ TEST(RampValue, RoundsCodeTimes65535OverTheFullRangeHalvesUp) {
         int32_t code, fullRange;
         uint16_t ramp;
     } cases[] = {
-        {0, 4095, 0},       {4095, 4095, 65535},      {1, 4095, 16},  // 16.0037
-        {2047, 4095, 32759}, {1, 2, 32768},  // 32767.5: the half goes up
-        {2147483646, 2147483647, 65535},   {1, 2147483647, 0},
+        {0, 4095, 0},
+        {4095, 4095, 65535},
+        {1, 4095, 16},  // 16.0037
+        {2047, 4095, 32759},
+        {1, 2, 32768},  // 32767.5: the half goes up
+        {2147483646, 2147483647, 65535},
+        {1, 2147483647, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rampValue(c.code, c.fullRange), c.ramp) << c.code << " / " << c.fullRange;
@@ -152,12 +156,13 @@ TEST(IccProfile, HeaderStatesItsSizeVersionClassAndUtcDate) {
     for (const auto& c : cases) {
         const std::string profile = iccProfile({}, {tableOf(2.2, 100)}, channels, c.time);
         EXPECT_EQ(read32(profile, 0), profile.size());
-        EXPECT_EQ(profile.size() % 4, 0u);
-        EXPECT_EQ(read32(profile, 8), 0x02400000u);
+        EXPECT_EQ(profile.size() % 4, 0U);
+        EXPECT_EQ(read32(profile, 8), 0x02400000U);
         EXPECT_EQ(profile.substr(12, 12), "mntrRGB XYZ ");
         EXPECT_EQ(profile.substr(36, 4), "acsp");
         for (size_t field = 0; field < 6; ++field) {
-            EXPECT_EQ(read16(profile, 24 + 2 * field), c.date[field]) << c.time << " field " << field;
+            EXPECT_EQ(read16(profile, 24 + 2 * field), c.date[field])
+                << c.time << " field " << field;
         }
     }
 }
