@@ -1,15 +1,16 @@
 # SPDX-License-Identifier: MIT
 # Per-target settings shared by the library, its tools and its tests.
 
+# CMAKE_SYSTEM_PROCESSOR's names for 32- and 64-bit x86.
+set(TEVORLIN_X86_PROCESSORS "^(i.86|x86|X86|AMD64|x86_64)$")
+
 # Arithmetic that gives the same tables on every platform and compiler: IEEE double in the
-# order the code is written, no fused multiply-add, the C library's own pow, and SSE2 rather
-# than x87 on 32-bit x86.
+# order the code is written, no fused multiply-add, and SSE2 rather than x87 on 32-bit x86.
+# (The library calls no C library pow: its own is correctly rounded, pow/.)
 function(tevorlin_exact_arithmetic target)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-        # -fno-builtin-pow: clang would otherwise turn pow(256, x) into exp2(8x), which
-        # differs from pow in the last bit for some x.
-        target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math -fno-builtin-pow)
-        if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|X86|AMD64|x86_64)$")
+        target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
+        if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "${TEVORLIN_X86_PROCESSORS}")
             target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
         endif()
     elseif(MSVC)

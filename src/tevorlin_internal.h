@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Internals shared by the entry point, the plain builders and the fast path.
+// Internals shared by the export, the plain builders and the fast path.
 // Nothing here is exported; the tests link these functions directly.
 #ifndef TEVORLIN_INTERNAL_H
 #define TEVORLIN_INTERNAL_H
 
 #include <cstdint>
+
+#include "plain/rounding.h"  // truncateToCode and roundHalfUp
 
 namespace tevorlin {
 
@@ -45,7 +47,9 @@ inline constexpr PowPath DEFAULT_POW_PATH = FAST_PATH_BUILT ? PowPath::Fast : Po
 void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels,
                      PowPath path = PowPath::Plain);
 
-// Bisects [lo, hi] for the input position where the toe hands over to the power segment.
+// Bisects [lo, hi] for the input position where the toe hands over to the power segment. On
+// [0, 256], the toe curve's own bracket, the fast path may find the bisection's answer
+// without it (fast/fast_knee_solver.cpp); any other bracket is bisected as it stands.
 double solveKnee(double peakValue, double gamma, double lo, double hi,
                  PowPath path = PowPath::Plain);
 
@@ -58,7 +62,5 @@ int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier
                            int32_t mode, int32_t subMode, PowPath path);
 
 }  // namespace tevorlin
-
-#include "reference/rounding.h"  // truncateToCode and roundHalfUp
 
 #endif  // TEVORLIN_INTERNAL_H

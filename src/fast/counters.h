@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Counts of the fast path's hand-overs to the plain computation, in builds for probes and
-// tests (TEVORLIN_COUNT_LIBRARY_POW); elsewhere the counting compiles to nothing.
+// tests (TEVORLIN_COUNT_HAND_OVERS); elsewhere the counting compiles to nothing.
 #ifndef TEVORLIN_COUNTERS_H
 #define TEVORLIN_COUNTERS_H
 
 namespace tevorlin {
 
-#ifdef TEVORLIN_COUNT_LIBRARY_POW
+#ifdef TEVORLIN_COUNT_HAND_OVERS
 // Entries whose decision the margin did not settle, so that tablePow was called.
-inline thread_local long libraryPowCalls = 0;
+inline thread_local long tablePowCalls = 0;
 // Knees the prediction did not prove, so that the plain bisection ran.
 inline thread_local long kneeFallbacks = 0;
 
-inline void countLibraryPow() { ++libraryPowCalls; }
+inline void countTablePowCall() { ++tablePowCalls; }
 inline void countKneeFallback() { ++kneeFallbacks; }
 #else
-inline void countLibraryPow() {}
+inline void countTablePowCall() {}
 inline void countKneeFallback() {}
 #endif
 

@@ -45,7 +45,7 @@
 #include "fast/fast_path.h"
 #include "fast/kernels.h"  // with what the one-lane vocabulary needs
 #include "generated/fast_pow_tables.h"
-#include "reference/knee_residual.h"
+#include "plain/knee_residual.h"
 #include "tevorlin_internal.h"
 
 // Tests set this to spoil every prediction, which the proof must then refuse.

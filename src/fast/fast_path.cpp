@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fast/kernels.h"
-#include "reference/curve_rules.h"
+#include "plain/curve_rules.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "reference/curve_rules.h"
+#include "plain/curve_rules.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {

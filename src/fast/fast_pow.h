@@ -61,7 +61,7 @@ auto decideOnFastPow(double fast, Decision decision, Exact exact) {
     if (low == decision(fast + spread)) {
         return low;
     }
-    countLibraryPow();
+    countTablePowCall();
     return decision(exact());
 }
 

@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "fast/fast_pow.h"
-#include "reference/curve_rules.h"
+#include "plain/curve_rules.h"
 #include "simd/targets.h"
 #include "tevorlin_internal.h"
 

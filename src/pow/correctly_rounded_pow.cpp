@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Ziv's strategy: the first phase (fast_phase.h, within 2^-71.4) settles the rounding where
+// Ziv's strategy: the first phase (first_phase.h, within 2^-71.4) settles the rounding where
 // its interval holds no rounding boundary; then the exact cases (exact_cases.h), which no
 // approximation settles; then the accurate phase (accurate_phase.h, 192 fraction bits,
 // within 2^-175) and, past it, the last (384 bits, within 2^-367). A value of x^y this close to
@@ -14,7 +14,7 @@
 
 #include "pow/accurate_phase.h"
 #include "pow/exact_cases.h"
-#include "pow/fast_phase.h"
+#include "pow/first_phase.h"
 #include "pow/power_of_two.h"
 
 namespace tevorlin {
@@ -85,7 +85,7 @@ PowOutcome powWithPhase(double x, double y) {
     if (const auto exact = shortWholePower(x, y)) {
         return {*exact, PowPhase::Exact};
     }
-    const LogOfX logX = fastLog(x);
+    const LogOfX logX = firstPhaseLog(x);
     const double roughT = y * logX.value.hi;
     if (roughT > 710.0) {
         return {INFINITE, PowPhase::Special};
@@ -93,8 +93,8 @@ PowOutcome powWithPhase(double x, double y) {
     if (roughT < -746.0) {
         return {0.0, PowPhase::Special};
     }
-    const ScaledDoubleDouble power = fastExp(y, logX);
-    const double radius = power.value.hi * FAST_PHASE_RADIUS;
+    const ScaledDoubleDouble power = firstPhaseExp(y, logX);
+    const double radius = power.value.hi * FIRST_PHASE_RADIUS;
     const double low = power.value.hi + (power.value.lo - radius);
     if (low == power.value.hi + (power.value.lo + radius) && power.scale >= -1021 &&
         power.scale <= 1022) {

@@ -4,12 +4,6 @@
 #ifndef TEVORLIN_TARGETS_H
 #define TEVORLIN_TARGETS_H
 
-#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
-#  define TEVORLIN_X86 1
-#else
-#  define TEVORLIN_X86 0
-#endif
-
 // SSE2 is the baseline of x86-64; 32-bit x86 builds ask for it (the arithmetic needs it).
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #  define TEVORLIN_BUILD_SSE2 1

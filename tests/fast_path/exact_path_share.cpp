@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
         for (long k = 0; k < calls; ++k) {
             const bool wide = k % 2 == 1;
             int32_t table[TABLE_SIZE];
-            libraryPowCalls = 0;
+            tablePowCalls = 0;
             generateGammaCurve(table, gammas(random), wide ? 256 : 16, 255, wide ? 3 : 1, 3,
                                PowPath::Fast);
-            exact += libraryPowCalls;
+            exact += tablePowCalls;
         }
         std::printf(
             "%s: %ld of %ld segment or curve entries took the exact path (%.2f per million)\n",

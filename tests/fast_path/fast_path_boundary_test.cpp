@@ -34,11 +34,11 @@ TEST_P(FastPathBoundary, TakesTheExactPathAndGivesThePlainTableAtEveryWidth) {
                        PowPath::Plain);
     for (const PowPath width : test::runnableFastWidths()) {
         std::array<int32_t, TABLE_SIZE> fast{};
-        libraryPowCalls = 0;
+        tablePowCalls = 0;
         ASSERT_EQ(generateGammaCurve(fast.data(), c.gamma, c.levelMultiplier, c.peakScale, c.mode,
                                      c.subMode, width),
                   TEVORLIN_OK);
-        EXPECT_GT(libraryPowCalls, 0)
+        EXPECT_GT(tablePowCalls, 0)
             << test::widthName(width) << ": no decision was left to the library's pow";
         EXPECT_EQ(fast, plain) << test::widthName(width);
     }

@@ -30,11 +30,11 @@ int main(int argc, char** argv) {
         const int32_t subMode = 3;
         const auto peakScale =
             static_cast<int32_t>(std::uniform_int_distribution<int32_t>(1, 255)(random));
-        libraryPowCalls = 0;
+        tablePowCalls = 0;
         int kind = -1;
         int32_t table[256];
         generateGammaCurve(table, gamma, multiplier, peakScale, mode, subMode, PowPath::Fast);
-        if (libraryPowCalls > 0) {
+        if (tablePowCalls > 0) {
             kind = toe ? 1 : 0;
         }
         int32_t fast[256];

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "fast/fast_path.h"
-#include "reference/knee_residual.h"
+#include "plain/knee_residual.h"
 
 namespace tevorlin {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "reference/table_pow.h"
+#include "plain/table_pow.h"
 
 namespace tevorlin {
 

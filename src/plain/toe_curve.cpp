@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fast/fast_path.h"
-#include "reference/curve_rules.h"
+#include "plain/curve_rules.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "fast/fast_path.h"
-#include "reference/knee_residual.h"
+#include "plain/knee_residual.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {

@@ -45,11 +45,11 @@
 //   A t error d gives a relative error of about d. In all, relative to exp t:
 //     < 2^-71.6 + 2^-77 + 2^-78.8 + 2^-78 + 2^-81 + 2^-77.5 < 2^-71.4.
 //
-// FAST_PHASE_RADIUS, 2^-70, is the rounding test's radius: it covers the bound on ph + pl
+// FIRST_PHASE_RADIUS, 2^-70, is the rounding test's radius: it covers the bound on ph + pl
 // and the roundings of pl +- ph * 2^-70 (|pl| <= 2^-24.9 |ph|, so below 2^-77.9) with room to
 // spare.
-#ifndef TEVORLIN_POW_FAST_PHASE_H
-#define TEVORLIN_POW_FAST_PHASE_H
+#ifndef TEVORLIN_POW_FIRST_PHASE_H
+#define TEVORLIN_POW_FIRST_PHASE_H
 
 #include <bit>
 #include <cstdint>
@@ -61,7 +61,7 @@
 
 namespace tevorlin {
 
-inline constexpr double FAST_PHASE_RADIUS = 0x1p-70;  // relative
+inline constexpr double FIRST_PHASE_RADIUS = 0x1p-70;  // relative
 inline constexpr double LOG_BOUND = 0x1p-74;          // absolute, on ln x
 
 // rd's first 26 bits and the rest: rd^2 = a^2 + (2ab + b^2), the first two exact.
@@ -79,7 +79,7 @@ struct LogOfX {
 };
 
 // ln x, for finite x > 0.
-[[gnu::always_inline]] inline LogOfX fastLog(double x) {
+[[gnu::always_inline]] inline LogOfX firstPhaseLog(double x) {
     const auto [mantissaBits, e] = binaryParts(x);
     const LogEntry& entry = LOG_TABLE[(mantissaBits >> 44) & 255];
 
@@ -114,7 +114,7 @@ struct ScaledDoubleDouble {
     int scale;
 };
 
-[[gnu::always_inline]] inline ScaledDoubleDouble fastExp(double y, const LogOfX& logX) {
+[[gnu::always_inline]] inline ScaledDoubleDouble firstPhaseExp(double y, const LogOfX& logX) {
     constexpr double SHIFT = 0x1.8p52;
     const double kDouble = (y * logX.early * ENTRIES_OVER_LN2 + SHIFT) - SHIFT;
     const int k = static_cast<int>(kDouble);
@@ -146,4 +146,4 @@ struct ScaledDoubleDouble {
 
 }  // namespace tevorlin
 
-#endif  // TEVORLIN_POW_FAST_PHASE_H
+#endif  // TEVORLIN_POW_FIRST_PHASE_H

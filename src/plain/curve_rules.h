@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "reference/rounding.h"
-#include "reference/table_pow.h"
+#include "plain/rounding.h"
+#include "plain/table_pow.h"
 
 namespace tevorlin {
 
