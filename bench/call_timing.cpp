@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a call costs on the fast path, at each vector width this processor runs, against the
 // plain computation, for builds without Google Benchmark too: the Windows DLLs under Wine
-// above all, where the plain computation runs MinGW's pow. Every path is this build's own
+// above all. Every path is this build's own
 // internals, made by the same compiler, measured side by side; beside them the fast path
 // through GeneratedGammaCurve, whose floating-point guard is the difference; then each
 // shape's mix (its settings' total time against the plain total), and calls per second of

@@ -32,8 +32,8 @@ namespace tevorlin {
 
 // MXCSR: all six exceptions masked, round to nearest, no flush-to-zero or
 // denormals-are-zero; and every exception flag already raised, since an operation that must
-// raise a clear flag takes a microcode assist on some processors (about 70 ns a call measured
-// under Wine). The caller's own flags come back when the call returns.
+// raise a clear flag takes a microcode assist on some processors. The caller's own flags
+// come back when the call returns.
 inline constexpr uint32_t TABLE_MXCSR = 0x1F80 | 0x003F;
 // x87 control word: all six exceptions masked, 64-bit precision, round to nearest.
 inline constexpr uint16_t TABLE_X87_CONTROL = 0x037F;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Counts of the fast path's hand-overs to the plain computation, in builds for probes and
-// tests (TEVORLIN_COUNT_HAND_OVERS); elsewhere the counting compiles to nothing.
+// Counts of the fast path's hand-overs to the plain computation, in the internals' builds for
+// probes and tests (TEVORLIN_PROBES); elsewhere the counting compiles to nothing.
 #ifndef TEVORLIN_COUNTERS_H
 #define TEVORLIN_COUNTERS_H
 
 namespace tevorlin {
 
-#ifdef TEVORLIN_COUNT_HAND_OVERS
+#ifdef TEVORLIN_PROBES
 // Entries whose decision the margin did not settle, so that tablePow was called.
 inline thread_local long tablePowCalls = 0;
 // Knees the prediction did not prove, so that the plain bisection ran.

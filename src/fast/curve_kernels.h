@@ -4,10 +4,8 @@
 // the margin does not settle go through the one-lane decision, which asks tablePow where it
 // must.
 //
-// Included once per target, inside its namespace and region (fast/kernels_*.cpp), after the
-// vocabularies; so it has no include guard.
-
-#include "fast/fast_pow_lanes.h"
+// Included once per width by fast/kernels_at_width.h, after the vocabularies and
+// fast/fast_pow_lanes.h; so it has no include guard.
 
 // The power curve's entry i from its fast power: by the margin, or else by tablePow.
 inline int32_t fastPowerCurveEntry(int32_t i, double fast, double gamma, double peakValue) {
@@ -166,14 +164,20 @@ void roundTable(const double* values, int32_t* curve, int32_t first) {
     }
 }
 
+#ifdef TEVORLIN_PROBES
 template <class V>
 void fastPowers(const double* log2Table, double y, double* powers) {
     for (int32_t i = 0; i < TABLE_SIZE; i += V::LANES) {
         V::store(powers + i, fastPowerLanes<V>(log2Table, i, V::set(y)));
     }
 }
+#endif
 
 template <class V>
 constexpr Kernels kernelsOver() {
+#ifdef TEVORLIN_PROBES
     return {&powerCurve<V>, &toeSegment<V>, &roundTable<V>, &fastPowers<V>};
+#else
+    return {&powerCurve<V>, &toeSegment<V>, &roundTable<V>};
+#endif
 }

@@ -43,9 +43,10 @@
 
 #include "fast/counters.h"
 #include "fast/fast_path.h"
-#include "fast/kernels.h"  // with what the one-lane vocabulary needs
+#include "fast/fast_pow.h"
 #include "generated/fast_pow_tables.h"
 #include "plain/knee_residual.h"
+#include "simd/targets.h"  // TEVORLIN_ALWAYS_INLINE
 #include "tevorlin_internal.h"
 
 // Tests set this to spoil every prediction, which the proof must then refuse.
@@ -58,8 +59,8 @@ namespace tevorlin {
 namespace {
 
 // The one-lane fast pow, inline here (this unit has no target region of its own).
-#include "fast/fast_pow_lanes.h"
 #include "simd/vec_scalar.h"
+#include "fast/fast_pow_lanes.h"
 
 constexpr double UNITS_PER_INPUT = 0x1p17;  // the mids of [0, 256] are whole units of 2^-17
 constexpr int32_t LAST_UNIT = (256 << 17) - 1;

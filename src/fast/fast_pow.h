@@ -6,8 +6,8 @@
 // Every pow result reaches a table only through a decision that is monotone in it (the
 // power curve's entry, the float a toe segment's power rounds to). If the decision is the
 // same at both ends of an interval known to hold tablePow's result, it is that result's
-// decision; otherwise tablePow is called. (The knee solver's bases are arbitrary; it keeps
-// tablePow and calls it far less often, fast_knee_solver.cpp.)
+// decision; otherwise tablePow is called. (The knee's bases are arbitrary: its fast power
+// and log2 have bounds of their own, fast_knee_solver.cpp.)
 //
 // Error analysis. pow(x, y) = 2^t with t = y * log2(x), |t| <= T for the loop at hand.
 // - log2(x) is tabled for the 255 bases of each curve as the double nearest it, within

@@ -4,8 +4,8 @@
 // a time, 16 where it lives in registers), and whether mulAdd fuses; the series' length
 // follows the table. Every choice stays within FAST_POW_BOUND (the analysis in fast_pow.h).
 //
-// Included once per target, inside its namespace and region, after the vocabularies; so it
-// has no include guard.
+// Included once per width by fast/kernels_at_width.h, after the vocabularies, and by
+// fast/fast_knee_solver.cpp at one lane; so it has no include guard.
 
 // 1/k!, rounded once each.
 inline constexpr double INVERSE_FACTORIALS[] = {1.0,      1.0,       1.0 / 2,   1.0 / 6,

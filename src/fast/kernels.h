@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "fast/fast_pow.h"
+#include "generated/fast_pow_tables.h"  // EXP2_FRACTION, which the vocabularies load
 #include "plain/curve_rules.h"
 #include "simd/targets.h"
 #include "tevorlin_internal.h"
@@ -27,9 +28,11 @@ struct Kernels {
     void (*toeSegment)(double* work, int32_t first, double exponent32, const Segment& segment);
     // curve[j] = roundHalfUp(values[j]) for j from first to 255.
     void (*roundTable)(const double* values, int32_t* curve, int32_t first);
+#ifdef TEVORLIN_PROBES
     // powers[i] = the fast pow(x_i, y) for i from 0 to 255, log2Table[i] = log2(x_i): what
-    // the decisions above start from, for tests of its bound.
+    // the decisions above start from, for the tests of its bound; not in the library.
     void (*fastPowers)(const double* log2Table, double y, double* powers);
+#endif
 };
 
 // One table per target, each compiled in its own namespace (fast/kernels_*.cpp).

@@ -3,17 +3,15 @@
 // Only the functions defined here may use its instructions: they sit in a target region of
 // their own, in a namespace of their own, so that no copy of shared inline code is one.
 #include "fast/kernels.h"
-#include "simd/targets.h"
 
 #if TEVORLIN_BUILD_AVX2
 #  include <immintrin.h>
 
 TEVORLIN_TARGET_REGION_BEGIN("avx2")
 namespace tevorlin::avx2 {
-#  include "fast/curve_kernels.h"
 #  include "simd/vec_avx2.h"
-#  include "simd/vec_scalar.h"
-constinit const Kernels KERNELS = kernelsOver<VecAvx2>();
+#  define TEVORLIN_VOCABULARY VecAvx2
+#  include "fast/kernels_at_width.h"
 }  // namespace tevorlin::avx2
 TEVORLIN_TARGET_REGION_END
 #endif

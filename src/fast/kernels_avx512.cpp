@@ -3,7 +3,6 @@
 // Only the functions defined here may use its instructions: they sit in a target region of
 // their own, in a namespace of their own, so that no copy of shared inline code is one.
 #include "fast/kernels.h"
-#include "simd/targets.h"
 
 #if TEVORLIN_BUILD_AVX512
 #  include <immintrin.h>
@@ -16,10 +15,9 @@
 
 TEVORLIN_TARGET_REGION_BEGIN("avx512f")
 namespace tevorlin::avx512 {
-#  include "fast/curve_kernels.h"
 #  include "simd/vec_avx512.h"
-#  include "simd/vec_scalar.h"
-constinit const Kernels KERNELS = kernelsOver<VecAvx512>();
+#  define TEVORLIN_VOCABULARY VecAvx512
+#  include "fast/kernels_at_width.h"
 }  // namespace tevorlin::avx512
 TEVORLIN_TARGET_REGION_END
 #endif

@@ -3,7 +3,6 @@
 #include "fast/kernels.h"
 
 namespace tevorlin::scalar {
-#include "fast/curve_kernels.h"
-#include "simd/vec_scalar.h"
-constinit const Kernels KERNELS = kernelsOver<VecScalar>();
+#define TEVORLIN_VOCABULARY VecScalar
+#include "fast/kernels_at_width.h"
 }  // namespace tevorlin::scalar

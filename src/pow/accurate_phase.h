@@ -54,6 +54,11 @@ struct AccurateVerdict {
     bool decided;
 };
 
+// The phases' precisions, in 32-bit words of fraction: 192 bits (within 2^-175) for the
+// second phase, 384 (within 2^-367) for the last.
+inline constexpr int ACCURATE_PHASE_WORDS = 6;
+inline constexpr int LAST_PHASE_WORDS = 12;
+
 template <int F>
 class AccuratePow {
 public:

@@ -3,8 +3,9 @@
 // use for the lanes their margin does not settle and for the entries left after whole vectors.
 // Each operation is the IEEE operation of its name, rounded once; mulAdd rounds twice.
 //
-// Included once per target, inside that target's namespace and region (fast/kernels_*.cpp),
-// after <bit>, <cmath>, <cstdint> and fast/split_double.h; so it has no include guard.
+// Included once per width, inside its namespace and region, by fast/kernels_at_width.h (and
+// once by fast/fast_knee_solver.cpp), after <bit>, <cmath>, <cstdint>, <limits> and
+// generated/fast_pow_tables.h, as fast/kernels.h includes them; so it has no include guard.
 
 struct VecScalar {
     static constexpr int LANES = 1;

@@ -37,9 +37,9 @@ void checkAccuratePhase(long draws) {
     EXPECT_GT(decided, draws * 9 / 10);
 }
 
-TEST(PowAccuratePhases, SecondPhaseMatchesMpfr) { checkAccuratePhase<6>(40000); }
+TEST(PowAccuratePhases, SecondPhaseMatchesMpfr) { checkAccuratePhase<ACCURATE_PHASE_WORDS>(40000); }
 
-TEST(PowAccuratePhases, LastPhaseMatchesMpfr) { checkAccuratePhase<12>(10000); }
+TEST(PowAccuratePhases, LastPhaseMatchesMpfr) { checkAccuratePhase<LAST_PHASE_WORDS>(10000); }
 
 TEST(PowExactCases, FindsEveryExactPowerAndMidpointAndNothingElse) {
     struct Case {
