@@ -7,9 +7,6 @@
 #   docs         README, LICENSE and CHANGELOG (archives only), and the host examples on Windows
 include(CMakePackageConfigHelpers)
 
-option(TEVORLIN_DEBIAN_LAYOUT
-       "Install as Debian packages lay out files: compressed man pages, a copyright per package" OFF)
-
 set(TEVORLIN_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Tevorlin")
 
 install(TARGETS tevorlin EXPORT TevorlinTargets
@@ -98,8 +95,6 @@ if(TEVORLIN_DEBIAN_LAYOUT)
     endforeach()
 elseif(WIN32)
     install(FILES ${TEVORLIN_DOCUMENTS} DESTINATION . COMPONENT docs)
-    set(TEVORLIN_EXPLORER_PAGE "" CACHE FILEPATH
-        "The curve explorer page (the wasm build's tevorlin-explorer.html), shipped in the zip")
     if(TEVORLIN_EXPLORER_PAGE)
         install(FILES "${TEVORLIN_EXPLORER_PAGE}" DESTINATION . COMPONENT docs)
     endif()

@@ -3,8 +3,6 @@
 # Windows DLL and a tarball of the Linux install tree.
 set(CPACK_PACKAGE_NAME tevorlin)
 set(CPACK_PACKAGE_VENDOR "The Tevorlin authors")
-set(TEVORLIN_MAINTAINER "The Tevorlin authors <maintainers@tevorlin.invalid>" CACHE STRING
-    "Maintainer of the Debian packages (scripts/build-debs.sh), as their control field takes it")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_STRIP_FILES ON)  # the build tree keeps the debug sections

@@ -21,10 +21,6 @@ function(tevorlin_exact_arithmetic target)
     endif()
 endfunction()
 
-set(TEVORLIN_SANITIZE "" CACHE STRING
-    "Sanitizers for every target, as -fsanitize takes them (e.g. address,undefined or thread)")
-option(TEVORLIN_COVERAGE "Instrument the library for a coverage report (GCC or Clang)" OFF)
-
 # What every target of the project gets: warnings, and the sanitizers when asked for.
 function(tevorlin_target_defaults target)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

@@ -32,6 +32,8 @@ function(tevorlin_windows_dll target)
         else()
             set(entry_symbol tevorlinDllEntry)
         endif()
+        # The GCC runtime linked in, whichever toolchain file builds it (ours gives programs
+        # -static too, for the tests under Wine; a host's may not).
         target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
                                               -nostartfiles "LINKER:--entry=${entry_symbol}"
                                               "LINKER:--no-undefined"

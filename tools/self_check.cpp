@@ -2,7 +2,7 @@
 // tevorlin-curve --check.
 #include "self_check.h"
 
-#include "reference_sweep.h"
+#include "reference_digests.h"
 
 namespace tevorlin::cli {
 

@@ -8,10 +8,6 @@
 
 namespace tevorlin::cli {
 
-// The recorded digest lines, one per range of the reference sweep (generated at build time
-// from tests/golden/sweep_digests.txt).
-extern const char* const REFERENCE_DIGESTS[];
-
 // Recomputes the sweep; returns true with report "72576 tables match the reference", or false
 // with report naming the first range whose digest differs.
 bool checkAgainstReference(std::string& report);

@@ -10,7 +10,7 @@ import { digestTable, hex32, loadPackage, repositoryRoot } from './support.mjs';
 
 const { gammaTable, TABLE_SIZE } = await loadPackage();
 
-// The reference sweep's settings, as tools/reference_sweep.c defines them.
+// The reference sweep's settings, as support/reference_sweep.c defines them.
 const MODES = [[0, 0], [1, 0], [2, 0], [3, 0], [3, 1], [3, 2], [3, 3], [3, 4], [7, 0]];
 const MULTIPLIERS = [1, 2, 16, 256];
 const PEAK_SCALES = [0, 1, 128, 255];

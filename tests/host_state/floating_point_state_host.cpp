@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "reference_sweep.h"
-#include "self_check.h"
+#include "reference_digests.h"
 #include "tevorlin.h"
 
 namespace {
@@ -157,7 +157,7 @@ bool sweepHolds(const HostState& state, bool flagsSet) {
     for (int index = 0; index < REFERENCE_SWEEP_RANGES; ++index) {
         char line[REFERENCE_SWEEP_LINE_SIZE];
         if (referenceSweepLineBy(index, callInState, line) != 0 ||
-            std::strcmp(line, tevorlin::cli::REFERENCE_DIGESTS[index]) != 0) {
+            std::strcmp(line, tevorlin::REFERENCE_DIGESTS[index]) != 0) {
             if (differing++ == 0) {
                 std::fprintf(stderr, "    first differing range: %s\n", line);
             }
