@@ -3,7 +3,7 @@
 #ifndef TEVORLIN_FAST_POW_TABLES_H
 #define TEVORLIN_FAST_POW_TABLES_H
 
-#include "fast/split_double.h"
+#include "generated/split_double.h"
 
 namespace tevorlin {
 

@@ -54,7 +54,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "generated/fast_pow_tables.h"
+#include "generated/fast_pow_tables.h"  // EXP2_FRACTION, 2^(j/256), shared with the fast path
 #include "generated/pow_tables.h"
 #include "pow/double_double.h"
 #include "pow/power_of_two.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The shapes of the fast path's constant tables (src/generated/fast_pow_tables.h).
+// The shapes of the generated constant tables (fast_pow_tables.h), which the fast path and
+// the pow's first phase both read.
 #ifndef TEVORLIN_SPLIT_DOUBLE_H
 #define TEVORLIN_SPLIT_DOUBLE_H
 
