@@ -75,6 +75,9 @@ endif()
 # The licence: in every Debian package as its copyright file; otherwise with the documents.
 set(TEVORLIN_DOCUMENTS "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
                        "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
+# The README's pages beside it (docs/*.md and their pictures; the man pages go to man/).
+set(tevorlin_document_pages FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN "*.png"
+                            PATTERN man EXCLUDE)
 if(TEVORLIN_DEBIAN_LAYOUT)
     file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
     string(REGEX REPLACE "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n" "" licence_terms "${licence}")
@@ -95,6 +98,8 @@ if(TEVORLIN_DEBIAN_LAYOUT)
     endforeach()
 elseif(WIN32)
     install(FILES ${TEVORLIN_DOCUMENTS} DESTINATION . COMPONENT docs)
+    install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/" DESTINATION docs COMPONENT docs
+            ${tevorlin_document_pages})
     if(TEVORLIN_EXPLORER_PAGE)
         install(FILES "${TEVORLIN_EXPLORER_PAGE}" DESTINATION . COMPONENT docs)
     endif()
@@ -102,4 +107,7 @@ elseif(WIN32)
 else()
     install(FILES ${TEVORLIN_DOCUMENTS} DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tevorlin"
             COMPONENT docs)
+    install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/"
+            DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tevorlin/docs" COMPONENT docs
+            ${tevorlin_document_pages})
 endif()
