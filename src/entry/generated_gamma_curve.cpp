@@ -7,8 +7,9 @@
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
 
-// generateGammaCurve lives in another file (generate_gamma_curve.cpp), so that none of its floating-point
-// operations (the gamma's range test included) can be moved to before the guard sets the state.
+// generateGammaCurve lives in another file (generate_gamma_curve.cpp), so that none of its
+// floating-point operations (the gamma's range test included) can be moved to before the
+// guard sets the state.
 extern "C" TEVORLIN_API int32_t TEVORLIN_CALL GeneratedGammaCurve(int32_t* curve, double gamma,
                                                                   int32_t levelMultiplier,
                                                                   int32_t peakScale, int32_t mode,

@@ -60,6 +60,7 @@ namespace {
 
 // The one-lane fast pow, inline here (this unit has no target region of its own).
 #include "simd/vec_scalar.h"
+
 #include "fast/fast_pow_lanes.h"
 
 constexpr double UNITS_PER_INPUT = 0x1p17;  // the mids of [0, 256] are whole units of 2^-17

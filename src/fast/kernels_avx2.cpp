@@ -10,8 +10,9 @@
 TEVORLIN_TARGET_REGION_BEGIN("avx2")
 namespace tevorlin::avx2 {
 #  include "simd/vec_avx2.h"
-#  define TEVORLIN_VOCABULARY VecAvx2
+
 #  include "fast/kernels_at_width.h"
+constinit const Kernels KERNELS = kernelsOver<VecAvx2>();
 }  // namespace tevorlin::avx2
 TEVORLIN_TARGET_REGION_END
 #endif

@@ -16,8 +16,9 @@
 TEVORLIN_TARGET_REGION_BEGIN("avx512f")
 namespace tevorlin::avx512 {
 #  include "simd/vec_avx512.h"
-#  define TEVORLIN_VOCABULARY VecAvx512
+
 #  include "fast/kernels_at_width.h"
+constinit const Kernels KERNELS = kernelsOver<VecAvx512>();
 }  // namespace tevorlin::avx512
 TEVORLIN_TARGET_REGION_END
 #endif

@@ -3,6 +3,6 @@
 #include "fast/kernels.h"
 
 namespace tevorlin::scalar {
-#define TEVORLIN_VOCABULARY VecScalar
 #include "fast/kernels_at_width.h"
+constinit const Kernels KERNELS = kernelsOver<VecScalar>();
 }  // namespace tevorlin::scalar

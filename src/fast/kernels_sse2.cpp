@@ -7,7 +7,8 @@
 
 namespace tevorlin::sse2 {
 #  include "simd/vec_sse2.h"
-#  define TEVORLIN_VOCABULARY VecSse2
+
 #  include "fast/kernels_at_width.h"
+constinit const Kernels KERNELS = kernelsOver<VecSse2>();
 }  // namespace tevorlin::sse2
 #endif

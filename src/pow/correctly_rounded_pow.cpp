@@ -66,7 +66,8 @@ std::optional<double> shortWholePower(double x, double y) {
     if (const auto exact = exactPow(x, y)) {
         return {*exact, PowPhase::Exact};
     }
-    if (const AccurateVerdict accurate = AccuratePow<ACCURATE_PHASE_WORDS>::pow(x, y, logX); accurate.decided) {
+    if (const AccurateVerdict accurate = AccuratePow<ACCURATE_PHASE_WORDS>::pow(x, y, logX);
+        accurate.decided) {
         return {accurate.nearest, PowPhase::Accurate};
     }
     return {AccuratePow<LAST_PHASE_WORDS>::pow(x, y, logX).nearest, PowPhase::Last};

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "reference_sweep.h"
 #include "reference_digests.h"
+#include "reference_sweep.h"
 #include "tevorlin.h"
 
 namespace {
