@@ -36,8 +36,8 @@ set(package "${PROJECT_BINARY_DIR}/npm")
 set(sources "${PROJECT_SOURCE_DIR}/js")
 configure_file("${sources}/package.json.in" "${package}/package.json" @ONLY)
 set(package_files "")
-foreach(file IN ITEMS index.js index.d.ts embedded_module.js colour_files.js colour_files.d.ts
-                     README.md)
+foreach(file IN ITEMS index.js index.d.ts gamma_table.js gamma_table.d.ts embedded_module.js
+                     colour_files.js colour_files.d.ts README.md)
     add_custom_command(OUTPUT "${package}/${file}"
         COMMAND ${CMAKE_COMMAND} -E copy "${sources}/${file}" "${package}/${file}"
         DEPENDS "${sources}/${file}")
@@ -55,6 +55,15 @@ foreach(module IN ITEMS tevorlin:wasmBase64 tevorlin_writers:writersWasmBase64)
                 "${package}/${name}_wasm.js" ${export}
         DEPENDS ${name}_wasm "${sources}/scripts/embed-wasm.mjs")
 endforeach()
+# The CommonJS entry, made from the ES modules, and its types (the ES entry's, as CommonJS).
+add_custom_command(OUTPUT "${package}/index.cjs"
+    COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-commonjs.mjs" "${package}" "${package}/index.cjs"
+    DEPENDS "${sources}/scripts/build-commonjs.mjs" "${sources}/scripts/inline_modules.mjs"
+            "${package}/gamma_table.js" "${package}/embedded_module.js" "${package}/tevorlin_wasm.js")
+add_custom_command(OUTPUT "${package}/index.d.cts"
+    COMMAND ${CMAKE_COMMAND} -E copy "${sources}/gamma_table.d.ts" "${package}/index.d.cts"
+    DEPENDS "${sources}/gamma_table.d.ts")
+list(APPEND package_files "${package}/index.cjs" "${package}/index.d.cts")
 set(tarball "${PROJECT_BINARY_DIR}/tevorlin-${PROJECT_VERSION}.tgz")
 add_custom_command(OUTPUT "${tarball}"
     COMMAND npm pack --silent --pack-destination "${PROJECT_BINARY_DIR}" > /dev/null
@@ -69,6 +78,7 @@ file(GLOB explorer_sources CONFIGURE_DEPENDS "${sources}/explorer/*")
 add_custom_command(OUTPUT "${explorer}"
     COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-explorer.mjs" "${package}"
             "${sources}/explorer" "${PROJECT_VERSION}" "${explorer}"
-    DEPENDS ${explorer_sources} "${sources}/scripts/build-explorer.mjs" ${package_files}
+    DEPENDS ${explorer_sources} "${sources}/scripts/build-explorer.mjs"
+            "${sources}/scripts/inline_modules.mjs" ${package_files}
             "${package}/tevorlin_wasm.js" "${package}/tevorlin_writers_wasm.js")
 add_custom_target(explorer_page ALL DEPENDS "${explorer}")

@@ -26,7 +26,7 @@ function writeFile(format, settings, creationTime) {
     const { memory } = colourWriters;
     const tables = new Int32Array(memory.buffer, colourWriters.tablesAddress(), 3 * TABLE_SIZE);
     gammas.forEach((gamma, i) => {
-        tables.set(gammaTable({ ...settings, gamma }), i * TABLE_SIZE);
+        gammaTable({ ...settings, gamma }, tables.subarray(i * TABLE_SIZE, (i + 1) * TABLE_SIZE));
     });
     const { levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
     const length = colourWriters.writeColourFile(COLOUR_FORMATS[format], gammas.length, gammas[0],

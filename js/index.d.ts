@@ -1,31 +1,3 @@
 // SPDX-License-Identifier: MIT
-
-/** Number of entries in a table: one per 8-bit input code. */
-export declare const TABLE_SIZE: 256;
-/** The lowest accepted gamma. */
-export declare const GAMMA_MIN: 0;
-/** The highest accepted gamma. */
-export declare const GAMMA_MAX: 5;
-
-/** The five settings of a table; every one but gamma has the typical call's value by default. */
-export interface GammaSettings {
-    /** Exponent of the curve, from 0 to 5. Up to 1.9 a power curve; above, a toe curve. */
-    gamma: number;
-    /** Multiplies the base level count (default 16); a whole number in the int32 range. */
-    levelMultiplier?: number;
-    /** Height of the curve's top in steps of 1/255; 255 (the default) is the full range. */
-    peakScale?: number;
-    /** Base level count: 0 and 2 give 128, 1 (the default) 256, 3 takes it from subMode. */
-    mode?: number;
-    /** In mode 3: 0, 1, 2, 3 give 64, 128, 256, 512 (default 0). */
-    subMode?: number;
-}
-
-/**
- * The gamma table for the given settings: 256 output codes, exactly as the native library's
- * GeneratedGammaCurve fills them.
- * @throws {RangeError} gamma is NaN or outside 0 to 5, or a setting is not a whole number in
- *   the int32 range.
- * @throws {TypeError} gamma or a setting is not a number.
- */
-export declare function gammaTable(settings: GammaSettings): Int32Array;
+// The package's main entry: gamma_table's functions, its module already instantiated.
+export * from './gamma_table.js';

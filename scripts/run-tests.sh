@@ -15,9 +15,10 @@ ctest --preset default
 cmake --preset wasm
 cmake --build --preset wasm
 node --test js/test/*.test.mjs
-# The explorer page in headless Chromium, driven by puppeteer-core (pinned by its lockfile).
+# The explorer page and the package bundled by esbuild, in headless Chromium driven by
+# puppeteer-core (both pinned by their lockfile).
 npm ci --prefix js/browser-test --no-audit --no-fund --loglevel=error
-node --test js/browser-test/explorer.test.mjs
+node --test js/browser-test/*.test.mjs
 
 if [ "${TEVORLIN_SKIP_WINDOWS:-0}" = 1 ]; then
     echo "Windows tests skipped: TEVORLIN_SKIP_WINDOWS=1"

@@ -233,6 +233,8 @@ std::string curveUsage() {
            "                    (a display profile whose vcgt tag holds the 16-bit ramps;\n"
            "                    dated by SOURCE_DATE_EPOCH when set); codes outside the range\n"
            "                    are clamped, and stderr says how many\n"
+           "                      tevorlin-curve --format cube --output gamma.cube\n"
+           "                      tevorlin-curve --gamma 2.1,2.2,2.3 --format spi1d\n"
            "                      tevorlin-curve --format icc --output display.icc\n"
            "  --output FILE     write the output to FILE (- for standard output); a failed\n"
            "                    write leaves no partial file\n"

@@ -7,43 +7,19 @@
 //   node --test js/browser-test/explorer.test.mjs     (CHROMIUM names another browser)
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import puppeteer from 'puppeteer-core';
-
+import { launchChromium } from './chromium.mjs';
 import { generator, runTool } from '../test/support.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const wasmBuild = path.join(root, 'build', 'wasm');
 const page_url = pathToFileURL(path.join(wasmBuild, 'tevorlin-explorer.html')).href;
 
-function findChromium() {
-    if (process.env.CHROMIUM) return process.env.CHROMIUM;
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-        try {
-            return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-        } catch { /* not this one */ }
-    }
-    throw new Error('no Chromium on PATH: install Debian\'s chromium, or set CHROMIUM');
-}
-
-const profile = mkdtempSync(path.join(wasmBuild, 'chromium-profile-'));
-const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    userDataDir: profile,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync',
-        // Chromium refuses to start as root with its sandbox; users are not root.
-        ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
-});
-after(async () => {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
-});
+const browser = await launchChromium(wasmBuild);
+after(() => browser.close());
 
 const problems = [];
 async function openPage(url = page_url, viewport = { width: 1400, height: 1000 }) {

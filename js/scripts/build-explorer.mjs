@@ -2,20 +2,20 @@
 // Writes tevorlin-explorer.html: the page with its style, the package (module embedded) and
 // the explorer's scripts inlined, so that it opens from file:// and works offline.
 //   node build-explorer.mjs PACKAGE_DIR EXPLORER_DIR VERSION OUTPUT.html
-import { readFileSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
+import { writeFileSync } from 'node:fs';
+
+import { read, withoutImports } from './inline_modules.mjs';
 
 const [packageDir, explorerDir, version, output] = process.argv.slice(2);
 if (!output) {
     console.error('usage: node build-explorer.mjs PACKAGE_DIR EXPLORER_DIR VERSION OUTPUT.html');
     process.exit(2);
 }
-const read = (...parts) => readFileSync(path.join(...parts), 'utf8');
 // One module of them all: each file's own imports are the files inlined before it.
-const withoutImports = (source) => source.replace(/^import [^;]*;\n/gm, '');
 const script = [
     read(packageDir, 'tevorlin_wasm.js'),
     read(packageDir, 'embedded_module.js'),
+    withoutImports(read(packageDir, 'gamma_table.js')),
     withoutImports(read(packageDir, 'index.js')),
     read(packageDir, 'tevorlin_writers_wasm.js'),
     withoutImports(read(packageDir, 'colour_files.js')),

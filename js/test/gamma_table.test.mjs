@@ -105,3 +105,35 @@ test('settings that are not int32 throw before the library is called', () => {
         assert.equal(gammaTable({ gamma: 2.2, peakScale: value }).length, TABLE_SIZE);
     }
 });
+
+test('settings must be a plain object of the five keys; a wrong one is named', () => {
+    class Settings { constructor() { this.gamma = 2.2; } }
+    const cases = [
+        [null, /not null/], [[2.2], /not an array/], [2.2, /not number/], ['gamma', /not string/],
+        [new Settings(), /plain object/], [new Map([['gamma', 2.2]]), /plain object/],
+        [{ gamma: 2.2, multiplier: 4 }, /unknown setting 'multiplier'/],
+        [{ foo: 1 }, /unknown setting 'foo'/], [{ gamma: 2.2, Mode: 1 }, /unknown setting 'Mode'/],
+    ];
+    for (const [settings, message] of cases) {
+        assert.throws(() => gammaTable(settings), { name: 'TypeError', message }, String(settings));
+    }
+    const bare = Object.assign(Object.create(null), { gamma: 2.2 });
+    assert.equal(gammaTable(bare)[255], 4060);
+});
+
+test('out: the caller\'s table is filled and returned; anything else is refused', () => {
+    const out = new Int32Array(TABLE_SIZE).fill(-7);
+    assert.equal(gammaTable({ gamma: 2.2 }, out), out);
+    assert.deepEqual(out, gammaTable({ gamma: 2.2 }));
+    const inside = new Int32Array(3 * TABLE_SIZE);
+    gammaTable({ gamma: 1.0 }, inside.subarray(TABLE_SIZE, 2 * TABLE_SIZE));
+    assert.deepEqual([inside[TABLE_SIZE - 1], inside[2 * TABLE_SIZE - 1], inside[2 * TABLE_SIZE]],
+        [0, 4095, 0]);
+    for (const bad of [new Int32Array(255), new Uint32Array(TABLE_SIZE), [], null,
+        new Float64Array(TABLE_SIZE)]) {
+        assert.throws(() => gammaTable({ gamma: 2.2 }, bad), { name: 'TypeError', message: /out/ });
+    }
+    const before = out.slice();
+    assert.throws(() => gammaTable({ gamma: 9 }, out), RangeError);
+    assert.deepEqual(out, before, 'a refused call changed out');
+});

@@ -22,7 +22,8 @@ test('the packed tarball installs offline and works from a project of its own', 
     execFileSync('npm', ['install', '--offline', '--no-audit', '--no-fund', tarball],
         { cwd: scratch, stdio: 'pipe' });
     const installed = path.join(scratch, 'node_modules', 'tevorlin');
-    for (const file of ['index.js', 'index.d.ts', 'tevorlin_wasm.js', 'README.md', 'LICENSE']) {
+    for (const file of ['index.js', 'index.d.ts', 'index.cjs', 'index.d.cts', 'gamma_table.js',
+        'tevorlin_wasm.js', 'README.md', 'LICENSE']) {
         assert.ok(existsSync(path.join(installed, file)), `the tarball has no ${file}`);
     }
     writeFileSync(path.join(scratch, 'use.mjs'), [
@@ -32,6 +33,14 @@ test('the packed tarball installs offline and works from a project of its own', 
     ].join('\n'));
     const out = execFileSync(process.execPath, ['use.mjs'], { cwd: scratch, encoding: 'utf8' });
     assert.equal(out.trim(), '256 12 14 4060');
+    // From CommonJS, by name, with its package.json reachable too.
+    writeFileSync(path.join(scratch, 'use.cjs'), [
+        "const { gammaTable } = require('tevorlin');",
+        "const { version: installed } = require('tevorlin/package.json');",
+        "console.log(gammaTable({ gamma: 2.2 })[255], installed);",
+    ].join('\n'));
+    const required = execFileSync(process.execPath, ['use.cjs'], { cwd: scratch, encoding: 'utf8' });
+    assert.equal(required.trim(), `4060 ${version}`);
     const dependencies = JSON.parse(readFileSync(path.join(installed, 'package.json'), 'utf8'))
         .dependencies;
     assert.equal(dependencies, undefined, 'the package has runtime dependencies');
