@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what the native tests use beyond a C++ toolchain, CMake and GoogleTest: mandoc for
-# the man pages, Mono for the C# host, pkg-config, dpkg-dev and lintian for the Debian packages,
-# diffoscope to show where two release builds differ, Python, glibc's locale sources, and for
+# the man pages, Mono for the C# host, Free Pascal for the Pascal one, pkg-config, dpkg-dev
+# and lintian for the Debian packages, diffoscope to show where two release builds differ,
+# Python, glibc's locale sources, and for
 # the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
 # explorer page's browser test, MPFR, the reference the pow is checked against, and the colour
 # tools that read the tool's LUTs and profiles back (OpenColorIO, Little CMS, ArgyllCMS).
@@ -14,6 +15,7 @@ need ninja ninja-build
 need mandoc mandoc
 need mcs mono-mcs
 need mono mono-runtime
+need fpc fp-compiler
 need pkg-config pkg-config
 need dpkg-shlibdeps dpkg-dev
 need python3 python3

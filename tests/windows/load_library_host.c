@@ -12,45 +12,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "stack_delta.h"
 #include "tevorlin.h"
 
 typedef int32_t(__cdecl* GammaCurveFunction)(int32_t*, double, int32_t, int32_t, int32_t, int32_t);
-
-#if defined(__i386__)
-/*
- * stackDeltaOfCall(function, arguments[7], status)
- * Pushes the seven argument words (28 bytes), calls the function, and returns ESP right after
- * it returns minus ESP right before the call: 0 for cdecl, 28 for a callee that pops its own.
- */
-int32_t stackDeltaOfCall(GammaCurveFunction function, const uint32_t* arguments, int32_t* status);
-// clang-format off
-__asm__(".text\n"
-        ".globl _stackDeltaOfCall\n"
-        "_stackDeltaOfCall:\n"
-        "    pushl %ebp\n"
-        "    movl %esp, %ebp\n"
-        "    pushl %ebx\n"
-        "    pushl %esi\n"
-        "    pushl %edi\n"
-        "    movl 12(%ebp), %esi\n"
-        "    movl $6, %ecx\n"
-        "1:  pushl (%esi,%ecx,4)\n"
-        "    decl %ecx\n"
-        "    jns 1b\n"
-        "    movl %esp, %edi\n"
-        "    call *8(%ebp)\n"
-        "    movl 16(%ebp), %ecx\n"
-        "    movl %eax, (%ecx)\n"
-        "    movl %esp, %eax\n"
-        "    subl %edi, %eax\n"
-        "    leal -12(%ebp), %esp\n"
-        "    popl %edi\n"
-        "    popl %esi\n"
-        "    popl %ebx\n"
-        "    popl %ebp\n"
-        "    ret\n");
-// clang-format on
-#endif
 
 static int failures = 0;
 
@@ -140,7 +105,7 @@ int main(void) {
     arguments[4] = 255;
     arguments[5] = 1;
     arguments[6] = 0;
-    check(stackDeltaOfCall(generate, arguments, &status) == 0,
+    check(stackDeltaOfCall((void (*)(void))generate, arguments, &status) == 0,
           "the caller's stack pointer is unchanged by the call (cdecl)");
     check(status == TEVORLIN_OK && table[12] == 12 && table[13] == 14 && table[255] == 4060,
           "the raw cdecl call fills the typical table");
