@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Every source, header, script and CMake file names its licence in its first lines (after a
-# #! line): SPDX-License-Identifier: MIT. JSON, which has no comments, says so in its own field.
+# #! line): SPDX-License-Identifier: MIT. JSON, which has no comments, says so in its own field;
+# py.typed is an empty marker.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 missing=0
@@ -11,7 +12,7 @@ while IFS= read -r file; do
         missing=1
     fi
 done < <(git ls-files -co --exclude-standard | grep -vE '^(fuzz/corpus/|build/|dist/)' |
-         grep -vE '\.(svg|md|json|json\.in|txt|png)$|^LICENSE$' | while read -r f; do [ -f "$f" ] && echo "$f"; done;
+         grep -vE '\.(svg|md|json|json\.in|txt|png)$|^LICENSE$|/py\.typed$' | while read -r f; do [ -f "$f" ] && echo "$f"; done;
          git ls-files -co --exclude-standard '*CMakeLists.txt')
 [ "$missing" = 0 ] && echo "licence headers: every file has one"
 exit "$missing"

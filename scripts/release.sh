@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
 # tarball of the Linux install tree (both through CPack), the three Debian packages
-# (scripts/build-debs.sh), the npm package of the WebAssembly module (npm pack), the curve
-# explorer page, and SHA256SUMS over them. The names and the version come from the
+# (scripts/build-debs.sh), the Python wheels for Linux and both Windows widths, the npm
+# package of the WebAssembly module (npm pack), the curve explorer page, and SHA256SUMS over
+# them. The names and the version come from the
 # project (CMakeLists.txt). The same commit gives the same bytes in any folder at any time:
 # every time stamp is the commit's.
 #   scripts/release.sh          build the release files
@@ -56,10 +57,11 @@ for preset in release-linux release-deb release-win32 release-win64; do
         bash scripts/build-debs.sh "build/$preset" dist
     else
         cpack --preset "$preset" >/dev/null
+        cp "build/$preset"/tevorlin-"$version"-py3-none-*.whl dist/  # the Python wheel
     fi
 done
 rm -rf dist/_CPack_Packages
-(cd dist && sha256sum -- *.zip *.tar.gz *.deb *.tgz *.html > SHA256SUMS)
+(cd dist && sha256sum -- *.zip *.tar.gz *.deb *.whl *.tgz *.html > SHA256SUMS)
 echo "=== dist/"
 ls -l dist
 if [ "$tag" = 1 ]; then

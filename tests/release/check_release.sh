@@ -45,6 +45,17 @@ step "Linux tarball"
 linux=tevorlin-$version-Linux-x86_64
 tar -xzf "dist/$linux.tar.gz" -C "$work"
 tree=$work/$linux
+
+step "Python wheels"
+for tag in linux_x86_64:libtevorlin.so.0 win32:tevorlin.dll win_amd64:tevorlin.dll; do
+    python3 python/check_wheel.py "dist/tevorlin-$version-py3-none-${tag%%:*}.whl" "${tag#*:}" ||
+        fail "the ${tag%%:*} wheel is not as pip reads it"
+done
+# The Linux one installed offline into a fresh environment, its tests against the tarball's tool.
+cmake -DPYTHON=/usr/bin/python3 "-DWHEEL=dist/tevorlin-$version-py3-none-linux_x86_64.whl" \
+    "-DVENV=$work/python-venv" "-DTESTS=$root/python/tests" "-DTOOL=$tree/bin/tevorlin-curve" \
+    "-DSOURCE=$root" -P python/check_installed.cmake >/dev/null ||
+    fail "the Linux wheel from dist/ fails its tests"
 [ -f "$tree/share/doc/tevorlin/LICENSE" ] || fail "the tarball has no licence"
 pkg_config_host "$tree/lib/pkgconfig" "$tree/lib" "$work/tarball_pkg_config_host"
 cmake -S tests/package/consumer -B "$work/tarball_find_package" -G Ninja \

@@ -1,0 +1,144 @@
+# SPDX-License-Identifier: MIT
+"""The installed tevorlin package: the reference sweep's committed digests through it, the
+reference examples, every input it must refuse, a caller's buffer, and python -m tevorlin
+against tevorlin-curve (TEVORLIN_CURVE names the tool, TEVORLIN_SOURCE_DIR the checkout)."""
+import math
+import os
+import subprocess
+import sys
+from array import array
+from pathlib import Path
+
+import pytest
+
+import tevorlin
+
+SOURCE = Path(os.environ.get("TEVORLIN_SOURCE_DIR", Path(__file__).resolve().parents[2]))
+TOOL = os.environ.get("TEVORLIN_CURVE")
+
+# The reference sweep's settings, as support/reference_sweep.c defines them.
+MODES = [(0, 0), (1, 0), (2, 0), (3, 0), (3, 1), (3, 2), (3, 3), (3, 4), (7, 0)]
+MULTIPLIERS = [1, 2, 16, 256]
+PEAK_SCALES = [0, 1, 128, 255]
+SWEEP_GAMMAS = [g / 100 for g in range(501)] + [1.9, math.nextafter(1.9, 2), 5.0]
+
+
+def fnv1a(digest, table):
+    """FNV-1a, 64-bit, over each entry's four bytes in little-endian order."""
+    entries = array("i", table)
+    if sys.byteorder == "big":
+        entries.byteswap()
+    for byte in entries.tobytes():
+        digest = ((digest ^ byte) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return digest
+
+
+def test_reference_sweep_reproduces_the_committed_digests():
+    expected = (SOURCE / "tests/golden/sweep_digests.txt").read_text().splitlines()
+    lines = []
+    out = array("i", bytes(1024))
+    for mode, sub_mode in MODES:
+        for multiplier in MULTIPLIERS:
+            for peak in PEAK_SCALES:
+                digest = 0xCBF29CE484222325
+                for gamma in SWEEP_GAMMAS:
+                    tevorlin.gamma_table(gamma, multiplier, peak, mode, sub_mode, out=out)
+                    digest = fnv1a(digest, out)
+                lines.append(f"mode {mode}/{sub_mode} multiplier {multiplier} peakScale {peak}: "
+                             f"{digest:016x}")
+    assert lines == expected
+
+
+@pytest.mark.parametrize("arguments, begins, ends", [
+    ((1.0,), [0, 16, 32, 48, 64, 80, 96, 112, 128, 145, 161, 177], [4047, 4063, 4079, 4095]),
+    ((2.2,), list(range(13)) + [14, 15, 16, 17], [3956, 3991, 4026, 4060]),
+    ((2.2, 256, 255, 3, 3), [0, 1, 3, 7, 14, 23, 34, 48, 64, 83, 104, 129],
+     [126608, 127716, 128829, 129948]),
+    ((0, 16, 128), [2056, 2056], [2056]),
+    ((2.2, 16, 255, 9), [0, 1, 2], [253, 254, -1]),
+])
+def test_reference_examples(arguments, begins, ends):
+    table = tevorlin.gamma_table(*arguments)
+    assert isinstance(table, array) and table.typecode == "i" and len(table) == tevorlin.TABLE_SIZE
+    assert list(table[:len(begins)]) == begins and list(table[-len(ends):]) == ends
+
+
+@pytest.mark.parametrize("arguments, keywords, error, names", [
+    ((float("nan"),), {}, ValueError, "gamma"), ((5.0000001,), {}, ValueError, "from 0 to 5"),
+    ((-1e-9,), {}, ValueError, "gamma"), ((True,), {}, TypeError, "gamma"),
+    (("2.2",), {}, TypeError, "gamma"), ((None,), {}, TypeError, "gamma"),
+    ((2.2, 2**32 + 16), {}, ValueError, "level_multiplier"),
+    ((2.2, 16, 2**100), {}, ValueError, "peak_scale"),
+    ((2.2, 16, 255, -2**31 - 1), {}, ValueError, "mode"),
+    ((2.2, 16, 255, 1, True), {}, TypeError, "sub_mode"),
+    ((2.2, 16.0), {}, TypeError, "level_multiplier"),
+    ((2.2,), {"peak_scale": "255"}, TypeError, "peak_scale"),
+    ((2.2,), {"out": bytearray(1024)}, TypeError, "out"),
+    ((2.2,), {"out": array("i", bytes(1020))}, TypeError, "out"),
+    ((2.2,), {"out": bytes(1024)}, TypeError, "out"),
+    ((2.2,), {"out": [0] * 256}, TypeError, "out"),
+])
+def test_refusals_name_the_parameter(arguments, keywords, error, names):
+    with pytest.raises(error, match=names):
+        tevorlin.gamma_table(*arguments, **keywords)
+
+
+def test_bounds_are_accepted():
+    for gamma in (0, 0.0, -0.0, 5, 1.9):
+        assert len(tevorlin.gamma_table(gamma)) == 256
+    for whole in (2**31 - 1, -2**31):
+        for position in range(4):
+            settings = [16, 255, 1, 0]
+            settings[position] = whole
+            assert len(tevorlin.gamma_table(2.2, *settings)) == 256
+
+
+def test_out_is_filled_in_place():
+    out = array("i", [-7] * 256)
+    assert tevorlin.gamma_table(2.2, out=out) is out
+    assert out == tevorlin.gamma_table(2.2)
+    before = array("i", out)
+    with pytest.raises(ValueError):
+        tevorlin.gamma_table(9, out=out)
+    assert out == before
+
+
+def test_out_takes_a_numpy_array():
+    numpy = pytest.importorskip("numpy")
+    out = numpy.zeros(256, dtype=numpy.int32)
+    assert tevorlin.gamma_table(1.0, out=out) is out
+    assert out[255] == 4095 and list(out) == list(tevorlin.gamma_table(1.0))
+    for bad in (numpy.zeros(256, dtype=numpy.int64), numpy.zeros(512, dtype=numpy.int32)[::2],
+                numpy.zeros(256, dtype=numpy.int32)[:255]):
+        with pytest.raises(TypeError, match="out"):
+            tevorlin.gamma_table(1.0, out=bad)
+
+
+def run_module(*arguments):
+    return subprocess.run([sys.executable, "-m", "tevorlin", *arguments], capture_output=True,
+                          text=True)
+
+
+@pytest.mark.skipif(TOOL is None, reason="TEVORLIN_CURVE names no tool")
+@pytest.mark.parametrize("arguments", [[], ["--gamma", "1.8,2.2"], ["--gamma=5", "--multiplier=32",
+                                       "--mode=3", "--sub-mode=2"], ["--peak-scale", "-255"]])
+def test_module_prints_what_the_tool_prints(arguments):
+    result = run_module(*arguments)
+    tool = subprocess.run([TOOL, *arguments], capture_output=True, text=True)
+    assert result.returncode == 0 and result.stdout == tool.stdout
+
+
+@pytest.mark.parametrize("arguments", [
+    ["--multiplier", "1_6"], ["--multiplier", " 16"], ["--multiplier", "\uff11\uff16"],
+    ["--gamma", "2_2"], ["--gamma", "0x1p1"], ["--gamma", "7"], ["--gamma", "2,2"],
+    ["--mode", "2147483648"], ["--bogus"], ["4095"], ["--gamma"],
+])
+def test_module_refuses_what_the_tool_refuses(arguments):
+    result = run_module(*arguments)
+    assert result.returncode == 2 and result.stdout == ""
+    assert result.stderr.startswith("python -m tevorlin: ") and result.stderr.count("\n") == 1
+
+
+def test_module_help():
+    result = run_module("--help")
+    assert result.returncode == 0 and "--gamma" in result.stdout and "--sub-mode" in result.stdout
