@@ -4,7 +4,7 @@
 #   runtime      the shared library and its SONAME link
 #   development  header, .so link or import libraries, CMake package, pkg-config file, man(3)
 #   tools        tevorlin-curve and its man(1) page (tools/CMakeLists.txt)
-#   docs         README, LICENSE and CHANGELOG (archives only), and the host examples on Windows
+#   docs         README, its docs/ pages, LICENSE, CHANGELOG and the host examples (archives only)
 include(CMakePackageConfigHelpers)
 
 set(TEVORLIN_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Tevorlin")
@@ -110,4 +110,6 @@ else()
     install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/"
             DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tevorlin/docs" COMPONENT docs
             ${tevorlin_document_pages})
+    install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/"
+            DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tevorlin/examples" COMPONENT docs)
 endif()

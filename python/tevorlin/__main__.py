@@ -77,7 +77,8 @@ def parse(arguments: Sequence[str]) -> Optional[dict]:
     return {"gammas": read_gammas(values["--gamma"]), **settings}
 
 
-def main(arguments: Sequence[str]) -> int:
+def main(arguments: Sequence[str], program: str = "python -m tevorlin") -> int:
+    """Runs the command with these arguments; returns its exit status (2: a usage error)."""
     try:
         options = parse(arguments)
         if options is None:
@@ -88,10 +89,10 @@ def main(arguments: Sequence[str]) -> int:
             try:
                 tables.append(gamma_table(gamma, options["--multiplier"], options["--peak-scale"],
                                           options["--mode"], options["--sub-mode"]))
-            except ValueError:
-                raise UsageError(f"gamma {gamma!r} is rejected (it must lie from 0 to 5)") from None
+            except ValueError as error:
+                raise UsageError(str(error)) from None
     except UsageError as error:
-        print(f"python -m tevorlin: {error}", file=sys.stderr)
+        print(f"{program}: {error}", file=sys.stderr)
         return 2
     lines = (" ".join([str(i)] + [str(table[i]) for table in tables]) for i in range(TABLE_SIZE))
     sys.stdout.write("\n".join(lines) + "\n")

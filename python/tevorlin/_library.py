@@ -82,7 +82,7 @@ def gamma_table(gamma: float, level_multiplier: int = 16, peak_scale: int = 255,
         raise TypeError(f"gamma must be a float, not {type(gamma).__name__}")
     gamma = float(gamma)
     if math.isnan(gamma) or not GAMMA_MIN <= gamma <= GAMMA_MAX:
-        raise ValueError(f"gamma must lie from 0 to 5, not {gamma!r}")
+        raise ValueError(f"gamma {gamma!r} is rejected (it must lie from 0 to 5)")
     settings = [_whole("level_multiplier", level_multiplier), _whole("peak_scale", peak_scale),
                 _whole("mode", mode), _whole("sub_mode", sub_mode)]
     if out is None:

@@ -57,6 +57,7 @@ cmake -DPYTHON=/usr/bin/python3 "-DWHEEL=dist/tevorlin-$version-py3-none-linux_x
     "-DSOURCE=$root" -P python/check_installed.cmake >/dev/null ||
     fail "the Linux wheel from dist/ fails its tests"
 [ -f "$tree/share/doc/tevorlin/LICENSE" ] || fail "the tarball has no licence"
+[ -f "$tree/share/doc/tevorlin/examples/python/gamma_table.py" ] || fail "the tarball has no examples"
 pkg_config_host "$tree/lib/pkgconfig" "$tree/lib" "$work/tarball_pkg_config_host"
 cmake -S tests/package/consumer -B "$work/tarball_find_package" -G Ninja \
     "-DCMAKE_PREFIX_PATH=$tree" "-DEXPECTED_VERSION=$version" >/dev/null
