@@ -79,23 +79,7 @@ set(TEVORLIN_DOCUMENTS "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/
 set(tevorlin_document_pages FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN "*.png"
                             PATTERN man EXCLUDE)
 if(TEVORLIN_DEBIAN_LAYOUT)
-    file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
-    string(REGEX REPLACE "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n" "" licence_terms "${licence}")
-    string(REGEX REPLACE "\n\n" "\n.\n" licence_terms "${licence_terms}")
-    string(REGEX REPLACE "\n([^\n])" "\n \\1" licence_terms " ${licence_terms}")
-    string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" holder_line "${licence}")
-    set(holder "${CMAKE_MATCH_1}")
-    file(WRITE "${PROJECT_BINARY_DIR}/debian/copyright"
-         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-         "Upstream-Name: Tevorlin\n\nFiles: *\nCopyright: ${holder}\nLicense: Expat\n"
-         "${licence_terms}")
-    foreach(component_package IN ITEMS "runtime;libtevorlin${PROJECT_VERSION_MAJOR}"
-                                       "development;libtevorlin-dev" "tools;tevorlin-tools")
-        list(GET component_package 0 component)
-        list(GET component_package 1 package)
-        install(FILES "${PROJECT_BINARY_DIR}/debian/copyright"
-                DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}" COMPONENT ${component})
-    endforeach()
+    # debhelper installs each package's copyright (debian/copyright) and changelog.
 elseif(WIN32)
     install(FILES ${TEVORLIN_DOCUMENTS} DESTINATION . COMPONENT docs)
     install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/" DESTINATION docs COMPONENT docs

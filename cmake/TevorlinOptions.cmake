@@ -13,6 +13,7 @@ option(TEVORLIN_BUILD_TOOLS "Build tevorlin-curve" ${PROJECT_IS_TOP_LEVEL})
 option(TEVORLIN_BUILD_TESTS "Build the tests" ${PROJECT_IS_TOP_LEVEL})
 option(TEVORLIN_BUILD_BENCHMARKS "Build the benchmarks" ${PROJECT_IS_TOP_LEVEL})
 option(TEVORLIN_BUILD_FUZZERS "Build the libFuzzer targets (clang)" OFF)
+option(TEVORLIN_BUILD_PYTHON "Build the Python package's wheel (python/)" ${PROJECT_IS_TOP_LEVEL})
 option(TEVORLIN_FAST_PATH "Decide entries by the exact fast path (OFF: the plain computation alone)" ON)
 
 # How the targets are compiled (cmake/TevorlinTargetSettings.cmake).
@@ -22,11 +23,9 @@ option(TEVORLIN_COVERAGE "Instrument the library for a coverage report (GCC or C
 
 # What is installed and packaged (cmake/TevorlinInstall.cmake, cmake/TevorlinPackaging.cmake).
 option(TEVORLIN_DEBIAN_LAYOUT
-       "Install as Debian packages lay out files: compressed man pages, a copyright per package" OFF)
+       "Install as debian/rules builds the packages: under /usr, man pages compressed, no RPATH" OFF)
 set(TEVORLIN_EXPLORER_PAGE "" CACHE FILEPATH
     "The curve explorer page (the wasm build's tevorlin-explorer.html), shipped in the Windows zips")
-set(TEVORLIN_MAINTAINER "The Tevorlin authors <maintainers@tevorlin.invalid>" CACHE STRING
-    "Maintainer of the Debian packages (scripts/build-debs.sh), as their control field takes it")
 
 # What a cross build's tests compare with (tests/tool/).
 set(TEVORLIN_REFERENCE_CURVE "${PROJECT_SOURCE_DIR}/build/default/tools/tevorlin-curve"

@@ -21,7 +21,7 @@ else()
     set(CPACK_GENERATOR TGZ)
 endif()
 
-# The Debian packages are built by scripts/build-debs.sh from the same install components.
+# The Debian packages are built by debhelper from the same install components (debian/).
 set(CPACK_COMPONENTS_ALL runtime development tools docs)
 
 include(CPack)

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what the native tests use beyond a C++ toolchain, CMake and GoogleTest: mandoc for
-# the man pages, Mono for the C# host, Free Pascal for the Pascal one, pkg-config, dpkg-dev
-# and lintian for the Debian packages, diffoscope to show where two release builds differ,
-# Python with venv, pytest and NumPy for the Python package, glibc's locale sources, and for
-# the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
+# the man pages, Mono for the C# host, Free Pascal for the Pascal one, pkg-config, dpkg-dev,
+# debhelper and lintian for the Debian packages, diffoscope to show where two release builds
+# differ, Python with venv, pytest and NumPy for the Python package, glibc's locale sources,
+# and for the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
 # explorer page's browser test, MPFR, the reference the pow is checked against, and the colour
 # tools that read the tool's LUTs and profiles back (OpenColorIO, Little CMS, ArgyllCMS).
 # Idempotent: installs only what is missing.
@@ -29,6 +29,7 @@ need node nodejs
 need npm npm
 need chromium chromium
 need lintian lintian
+need dh debhelper
 need diffoscope diffoscope-minimal
 need ociochecklut opencolorio-tools
 need iccdump argyll

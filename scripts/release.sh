@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
-# tarball of the Linux install tree (both through CPack), the three Debian packages
-# (scripts/build-debs.sh), the Python wheels for Linux and both Windows widths, the npm
-# package of the WebAssembly module (npm pack), the curve explorer page, and SHA256SUMS over
-# them. The names and the version come from the
-# project (CMakeLists.txt). The same commit gives the same bytes in any folder at any time:
-# every time stamp is the commit's.
+# tarball of the Linux install tree (both through CPack), the three Debian packages and their
+# -dbgsym (dpkg-buildpackage, from debian/), the Python wheels for Linux and both Windows
+# widths, the npm package of the WebAssembly module (npm pack), the curve explorer page, and
+# SHA256SUMS over them. The names and the version come from the project (CMakeLists.txt). The
+# same commit gives the same bytes in any folder at any time: every time stamp is the commit's.
 #   scripts/release.sh          build the release files
 #   scripts/release.sh --tag    and then tag the commit vVERSION (annotated), once they are built
 set -euo pipefail
@@ -48,18 +47,24 @@ rm -rf build/release-wasm
 cmake --preset wasm -B build/release-wasm >/dev/null
 cmake --build build/release-wasm
 cp "build/release-wasm/tevorlin-$version.tgz" build/release-wasm/tevorlin-explorer.html dist/
-for preset in release-linux release-deb release-win32 release-win64; do
+for preset in release-linux release-win32 release-win64; do
     echo "=== $preset"
     rm -rf "build/$preset"
     cmake --preset "$preset" "-DTEVORLIN_EXPLORER_PAGE=$PWD/dist/tevorlin-explorer.html" >/dev/null
     cmake --build --preset "$preset"
-    if [ "$preset" = release-deb ]; then
-        bash scripts/build-debs.sh "build/$preset" dist
-    else
-        cpack --preset "$preset" >/dev/null
-        cp "build/$preset"/tevorlin-"$version"-py3-none-*.whl dist/  # the Python wheel
-    fi
+    cpack --preset "$preset" >/dev/null
+    cp "build/$preset"/tevorlin-"$version"-py3-none-*.whl dist/  # the Python wheel
 done
+# The Debian packages, as a packager builds them: dpkg-buildpackage in a copy of the tree (the
+# source package stays in build/release-debian/ for lintian).
+echo "=== debian"
+debian=build/release-debian
+rm -rf "$debian"
+mkdir -p "$debian/tevorlin-$version"
+git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$debian/tevorlin-$version"
+(cd "$debian/tevorlin-$version" && dpkg-buildpackage -us -uc > ../build.log 2>&1) ||
+    { tail -n 40 "$debian/build.log" >&2; exit 1; }
+cp "$debian"/*.deb dist/
 rm -rf dist/_CPack_Packages
 (cd dist && sha256sum -- *.zip *.tar.gz *.deb *.whl *.tgz *.html > SHA256SUMS)
 echo "=== dist/"

@@ -104,10 +104,15 @@ LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$work/deb_pkg_config_host"
 LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$system/usr/bin/tevorlin-curve" --check
 
 step "lintian"
+# Silent even when pedantic, on every binary package (-dbgsym too) and on the source package.
 deb_files=()
-for package in "${debs[@]}"; do deb_files+=("dist/${package}_${version}_amd64.deb"); done
-{ lintian --info "${deb_files[@]}" 2>&1 || true; } | sed "s/^/  /" | tee "$work/lintian.log"
-! grep -qE '^  [EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings"
+for package in "${debs[@]}" libtevorlin0-dbgsym tevorlin-tools-dbgsym; do
+    deb_files+=("dist/${package}_${version}_amd64.deb")
+done
+{ lintian --pedantic --display-experimental "${deb_files[@]}" \
+      "build/release-debian/tevorlin_${version}_amd64.changes" 2>&1 || true; } |
+    grep -v 'running with root privileges' | sed "s/^/  /" | tee "$work/lintian.log"
+! grep -qE '^  [EWIPX]: ' "$work/lintian.log" || fail "lintian has something to say"
 for package in "${debs[@]}"; do
     gzip -cd "$system/usr/share/doc/$package/changelog.gz" | grep -q "^tevorlin ($version) " ||
         fail "$package's changelog has no entry for $version"
