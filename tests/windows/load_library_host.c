@@ -96,15 +96,8 @@ int main(void) {
         return 1;
 
 #if defined(__i386__)
-    /* The raw call: curve, gamma (two words), multiplier, peak scale, mode, sub-mode. */
     uint32_t arguments[7];
-    double gamma = 2.2;
-    arguments[0] = (uint32_t)(uintptr_t)table;
-    memcpy(&arguments[1], &gamma, sizeof gamma);
-    arguments[3] = 16;
-    arguments[4] = 255;
-    arguments[5] = 1;
-    arguments[6] = 0;
+    typicalCallWords(table, arguments);
     check(stackDeltaOfCall((void (*)(void))generate, arguments, &status) == 0,
           "the caller's stack pointer is unchanged by the call (cdecl)");
     check(status == TEVORLIN_OK && table[12] == 12 && table[13] == 14 && table[255] == 4060,

@@ -3,6 +3,18 @@
 #include "stack_delta.h"
 
 #if defined(__i386__)
+#  include <string.h>
+
+void typicalCallWords(int32_t* curve, uint32_t words[7]) {
+    const double gamma = 2.2;
+    words[0] = (uint32_t)(uintptr_t)curve;
+    memcpy(&words[1], &gamma, sizeof gamma);
+    words[3] = 16;
+    words[4] = 255;
+    words[5] = 1;
+    words[6] = 0;
+}
+
 // clang-format off
 __asm__(".text\n"
         ".globl _stackDeltaOfCall\n"

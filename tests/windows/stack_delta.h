@@ -13,6 +13,10 @@
  * callee does.
  */
 int32_t stackDeltaOfCall(void (*function)(void), const uint32_t* arguments, int32_t* status);
+
+/* The typical call's argument words as the caller pushes them: curve, gamma (two words),
+ * multiplier 16, peak scale 255, mode 1, sub-mode 0. */
+void typicalCallWords(int32_t* curve, uint32_t words[7]);
 #endif
 
 #endif /* TEVORLIN_STACK_DELTA_H */

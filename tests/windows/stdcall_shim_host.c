@@ -35,13 +35,7 @@ int main(void) {
 #if defined(__i386__)
     {
         uint32_t arguments[7];
-        double gamma = 2.2;
-        arguments[0] = (uint32_t)(uintptr_t)table;
-        memcpy(&arguments[1], &gamma, sizeof gamma);
-        arguments[3] = 16;
-        arguments[4] = 255;
-        arguments[5] = 1;
-        arguments[6] = 0;
+        typicalCallWords(table, arguments);
         if (stackDeltaOfCall((void (*)(void))generate, arguments, &status) != 28) {
             fprintf(stderr, "FAILED: the door leaves its arguments on the stack (not stdcall)\n");
             ++failures;
