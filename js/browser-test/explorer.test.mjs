@@ -227,6 +227,75 @@ test('dragging a slider redraws within a frame; readable at 360 px in the dark',
     await narrow.close();
 });
 
+test('tuning: curves named apart, a repeated gamma refused, fine steps, warnings', async () => {
+    const page = await openPage();
+    await page.click('#add-curve');
+    const names = await page.$$eval('#curves li', (items) => items.map((item) =>
+        [item.querySelector('label').textContent, item.querySelector('input[type=range]')
+            .getAttribute('aria-label'), item.querySelector('.remove').getAttribute('aria-label')]));
+    assert.deepEqual(names.map((n) => n[0]), ['Gamma of curve 1', 'Gamma of curve 2']);
+    assert.equal(new Set(names.flat()).size, 6, `names repeat: ${names}`);
+
+    const before = await shownTable(page);
+    await page.$eval('#gamma-1', (box) => {  // pasted: typed key by key, "2" would be taken first
+        box.value = '2.2';
+        box.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    assert.match(await page.$eval('#gamma-error-1', (el) => el.textContent), /curve 1's already/);
+    assert.equal(await shownTable(page), before, 'a repeated gamma changed the table');
+    await typeInto(page, '#gamma-0', '1.8');  // now 2.2 is free for curve 2
+    assert.equal(await page.$eval('#gamma-error-1', (el) => el.hidden), true);
+    assert.equal(await shownTable(page), runTool(['1.8', '2.2'], { levelMultiplier: 16,
+        peakScale: 255, mode: 1, subMode: 0 }, []));
+
+    await page.focus('#gamma-slider-1');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.up('Shift');
+    assert.equal(await page.$eval('#gamma-1', (el) => el.value), '2.201');
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await page.$eval('#gamma-1', (el) => el.value), '2.191');
+
+    await typeInto(page, '#peak-scale', '300');
+    assert.match(await page.$eval('#table-warning', (el) => el.textContent), /above the full-range code 4095/);
+    await page.select('#mode', '4');
+    assert.match(await page.$eval('#table-warning', (el) => el.textContent), /no output range/);
+    await page.select('#mode', '1');
+    await typeInto(page, '#peak-scale', '255');
+    assert.equal(await page.$eval('#table-warning', (el) => el.hidden), true);
+
+    // The read-out scrolls the table to its row, and leaves with the pointer.
+    await page.focus('#plot');
+    await page.keyboard.press('End');
+    const visible = await page.$eval('#table tr.current', (row) => {
+        const box = row.getBoundingClientRect();
+        const view = row.closest('.table-scroll').getBoundingClientRect();
+        return box.top >= view.top - 1 && box.bottom <= view.bottom + 1;
+    });
+    assert.ok(visible, 'row 255 is not scrolled into view');
+    const plot = await page.$('#plot');
+    const box = await plot.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    assert.match(await page.$eval('#readout', (el) => el.textContent), /^input \d+:/);
+    await page.mouse.move(1, 1);
+    assert.match(await page.$eval('#readout', (el) => el.textContent), /^Point at the plot/);
+    await page.close();
+});
+
+test('a link whose settings cannot be read says so', async () => {
+    const page = await openPage(`${page_url}#gamma=9,2.2,2.2&multiplier=1.5&mode=3`);
+    const warning = await page.$eval('#url-warning', (el) => (el.hidden ? '' : el.textContent));
+    assert.match(warning, /gamma=9/);
+    assert.match(warning, /gamma=2\.2/);
+    assert.match(warning, /multiplier=1\.5/);
+    assert.equal(await shownTable(page), runTool(['2.2'], { levelMultiplier: 16, peakScale: 255,
+        mode: 3, subMode: 0 }, []));
+    const clean = await openPage(`${page_url}#gamma=1.8`);
+    assert.equal(await clean.$eval('#url-warning', (el) => el.hidden), true);
+    await page.close();
+    await clean.close();
+});
+
 test('no console error and no page exception', () => {
     assert.deepEqual(problems, []);
 });

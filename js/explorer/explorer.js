@@ -65,12 +65,12 @@ function addCurve(gamma, colour = '') {
     item.innerHTML = `
       <div class="curve-head">
         <label for="gamma-${id}">Gamma</label>
-        <input type="color" id="colour-${id}" aria-label="Colour of this curve on screen">
-        <button type="button" class="remove" aria-label="Remove this curve">Remove</button>
+        <input type="color" id="colour-${id}">
+        <button type="button" class="remove">Remove</button>
       </div>
       <div class="pair">
-        <input type="range" id="gamma-slider-${id}" min="0" max="5" step="0.01"
-               aria-label="Gamma (slider)">
+        <input type="range" id="gamma-slider-${id}" min="0" max="5" step="0.001"
+               aria-keyshortcuts="Shift+ArrowLeft Shift+ArrowRight">
         <input type="text" id="gamma-${id}" inputmode="decimal" autocomplete="off"
                aria-describedby="gamma-error-${id}">
       </div>
@@ -88,19 +88,35 @@ function addCurve(gamma, colour = '') {
     if (colour) {
         curve.colourInput.value = colour;  // otherwise update() shows the tool's colour
     }
-    curve.slider.addEventListener('input', () => {
-        curve.gamma = Number(curve.slider.value);
-        curve.box.value = formatGamma(curve.gamma);
-        showError(curve.error, '');
+    // A new gamma for this curve, and for any whose gamma was refused as this one's.
+    const take = (gamma, fromSlider) => {
+        if (!takeGamma(curve, gamma, fromSlider)) return;
+        // A gamma refused as another's may be free now.
+        for (const other of state.curves) {
+            const read = readGamma(other.box.value);
+            if (other !== curve && read.error === undefined && read.value !== other.gamma) {
+                takeGamma(other, read.value, false);
+            }
+        }
         update();
+    };
+    curve.slider.addEventListener('input', () => take(Number(curve.slider.value), true));
+    // Arrows step 0.01, with Shift 0.001; Page keys 0.1.
+    curve.slider.addEventListener('keydown', (event) => {
+        const sign = { ArrowLeft: -1, ArrowDown: -1, ArrowRight: 1, ArrowUp: 1, PageDown: -1,
+            PageUp: 1 }[event.key];
+        if (sign === undefined) return;
+        event.preventDefault();
+        const step = event.key.startsWith('Page') ? 0.1 : event.shiftKey ? 0.001 : 0.01;
+        const gamma = Math.round(Math.min(Math.max(curve.gamma + sign * step, 0), 5) * 1000) / 1000;
+        curve.slider.value = String(gamma);
+        take(gamma, true);
     });
     curve.box.addEventListener('input', () => {
         const read = readGamma(curve.box.value);
         showError(curve.error, read.error);
         if (read.error === undefined) {
-            curve.gamma = read.value;
-            curve.slider.value = String(read.value);
-            update();
+            take(read.value, false);
         }
     });
     curve.colourInput.addEventListener('input', () => {
@@ -117,6 +133,54 @@ function addCurve(gamma, colour = '') {
     });
     state.curves.push(curve);
     return curve;
+}
+
+// Gives the curve this gamma unless another curve has it (the tool refuses a gamma twice),
+// saying so beside its box; returns whether it took it.
+function takeGamma(curve, gamma, fromSlider) {
+    const twin = state.curves.findIndex((c) => c !== curve && c.gamma === gamma);
+    if (twin >= 0) {
+        showError(curve.error, `gamma ${formatGamma(gamma)} is curve ${twin + 1}'s already: ` +
+            'each gamma may be given once');
+        return false;
+    }
+    showError(curve.error, '');
+    curve.gamma = gamma;
+    if (fromSlider) curve.box.value = formatGamma(gamma);
+    else curve.slider.value = String(gamma);
+    return true;
+}
+
+// Each curve's controls named by its number, so that they are told apart when heard.
+function labelCurves() {
+    state.curves.forEach((curve, i) => {
+        const n = i + 1;
+        curve.item.querySelector('label').textContent = state.curves.length > 1 ? `Gamma of curve ${n}` : 'Gamma';
+        curve.slider.setAttribute('aria-label', `Gamma of curve ${n} (slider; Shift with the arrows steps 0.001)`);
+        curve.colourInput.setAttribute('aria-label', `Colour of curve ${n} on screen`);
+        curve.item.querySelector('.remove').setAttribute('aria-label', `Remove curve ${n}`);
+    });
+}
+
+// What is odd about the tables, in a sentence, or ''.
+function oddities(settings, tables, fullRange) {
+    if (fullRange <= 0) {
+        return `These settings give no output range (full-range code ${fullRange}): every ` +
+            'code lies outside it.';
+    }
+    let above = 0;
+    let below = 0;
+    for (const table of tables) {
+        for (const code of table.codes) {
+            if (code > fullRange) above += 1;
+            else if (code < 0) below += 1;
+        }
+    }
+    const parts = [];
+    if (above) parts.push(`${above} above the full-range code ${fullRange}`);
+    if (below) parts.push(`${below} below 0`);
+    return parts.length ? `Of the tables' entries, ${parts.join(' and ')} (the colour-tool ` +
+        'files clamp them).' : '';
 }
 
 // ---- the views ----
@@ -185,7 +249,9 @@ function showReadout() {
     }
     readout.textContent = `input ${input}: ${tables.map((t) =>
         `\u03b3 = ${formatGamma(t.gamma)} \u2192 ${t.codes[input]}`).join(', ')}`;
-    document.querySelector(`#table tr[data-input="${input}"]`)?.classList.add('current');
+    const row = document.querySelector(`#table tr[data-input="${input}"]`);
+    row?.classList.add('current');
+    row?.scrollIntoView({ block: 'nearest' });
     const svg = document.querySelector('#plot svg');
     if (svg) {
         const frame = mainFrame(tables);
@@ -222,9 +288,12 @@ function update() {
     const started = performance.now();
     const settings = settingsFromControls();
     $('sub-mode').disabled = settings.mode !== 3;
-    $('full-range').textContent =
-        String((Math.imul(settings.levelMultiplier, baseLevels(settings.mode, settings.subMode)) - 1) | 0);
+    const fullRange =
+        (Math.imul(settings.levelMultiplier, baseLevels(settings.mode, settings.subMode)) - 1) | 0;
+    $('full-range').textContent = String(fullRange);
     const tables = state.curves.map((c) => ({ gamma: c.gamma, status: 0, codes: gammaTable({ gamma: c.gamma, ...settings }) }));
+    showError($('table-warning'), oddities(settings, tables, fullRange));
+    labelCurves();
     state.tables = tables;
     state.settings = settings;
     const styles = curveStyles(tables);
@@ -325,6 +394,10 @@ plot.addEventListener('pointermove', (event) => {
     state.readoutInput = input >= 0 && input <= 255 ? input : null;
     showReadout();
 });
+plot.addEventListener('pointerleave', () => {
+    state.readoutInput = null;
+    showReadout();
+});
 plot.addEventListener('keydown', (event) => {
     const steps = { ArrowLeft: -1, ArrowRight: 1, ArrowDown: -1, ArrowUp: 1, PageDown: -16, PageUp: 16 };
     let input = state.readoutInput ?? 0;
@@ -354,8 +427,12 @@ $('peak-scale-slider').addEventListener('input', () => {
 $('mode').addEventListener('change', update);
 $('sub-mode').addEventListener('change', update);
 $('add-curve').addEventListener('click', () => {
-    const last = state.curves[state.curves.length - 1].gamma;
-    const curve = addCurve(Math.round((last < 4.5 ? last + 0.4 : last - 0.4) * 100) / 100);
+    // 0.4 past the last curve, or the next free gamma from there.
+    let gamma = state.curves[state.curves.length - 1].gamma;
+    do {
+        gamma = Math.round((gamma < 4.5 ? gamma + 0.4 : gamma - 4.4) * 100) / 100;
+    } while (state.curves.some((c) => c.gamma === gamma));
+    const curve = addCurve(gamma);
     curve.box.focus();
     update();
 });
@@ -370,11 +447,21 @@ function selectValue(select, value) {
 
 function readUrl() {
     const params = new URLSearchParams(location.hash.slice(1));
-    const gammas = (params.get('gamma') ?? '').split(',').map(readGamma)
-        .filter((read) => read.error === undefined).map((read) => read.value).slice(0, MAX_CURVES);
+    const unread = [];
+    const gammas = [];
+    for (const text of params.has('gamma') ? params.get('gamma').split(',') : []) {
+        const read = readGamma(text);
+        if (read.error !== undefined || gammas.includes(read.value) || gammas.length >= MAX_CURVES) {
+            unread.push(`gamma=${text}`);
+        } else {
+            gammas.push(read.value);
+        }
+    }
     const colours = (params.get('colours') ?? '').split(',');
     const whole = (name, fallback) => {
-        const read = readInt32(params.get(name) ?? '', name);
+        if (!params.has(name)) return fallback;
+        const read = readInt32(params.get(name), name);
+        if (read.error !== undefined) unread.push(`${name}=${params.get(name)}`);
         return read.error === undefined ? read.value : fallback;
     };
     (gammas.length ? gammas : DEFAULTS.gammas).forEach((gamma, i) =>
@@ -385,6 +472,9 @@ function readUrl() {
     $('peak-scale-slider').value = String(Math.min(Math.max(peakScale, 0), 255));
     selectValue($('mode'), whole('mode', DEFAULTS.mode));
     selectValue($('sub-mode'), whole('sub-mode', DEFAULTS.subMode));
+    showError($('url-warning'), unread.length ? `The link's ${unread.join(', ')} could not be ` +
+        'read (a gamma from 0 to 5, given once; whole numbers for the rest): the defaults stand ' +
+        'in for them.' : '');
 }
 
 readUrl();
