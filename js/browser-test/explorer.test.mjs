@@ -223,6 +223,10 @@ test('dragging a slider redraws within a frame; readable at 360 px in the dark',
     await narrow.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(overflow <= 360, `the page is ${overflow} px wide at 360`);
+    const backgrounds = await narrow.$$eval('.plot svg > rect:first-of-type',
+        (rects) => rects.map((rect) => getComputedStyle(rect).fill));
+    assert.ok(backgrounds.length === 2 && backgrounds.every((fill) => fill === 'rgb(27, 29, 34)'),
+        `the plots are not dark in the dark scheme: ${backgrounds}`);
     await narrow.screenshot({ path: path.join(wasmBuild, 'explorer-narrow-dark.png'), fullPage: true });
     await narrow.close();
 });
