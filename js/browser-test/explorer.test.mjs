@@ -54,6 +54,9 @@ test('the explorer opens on the typical call', async () => {
     assert.equal(await shownTable(page), runTool(['2.2'], { levelMultiplier: 16, peakScale: 255,
         mode: 1, subMode: 0 }, []));
     assert.equal(await page.$eval('#full-range', (el) => el.textContent), '4095');
+    // It runs under a policy that allows its own script and style and no network.
+    assert.match(await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content),
+        /^default-src 'none'; script-src 'sha256-[^']+' 'wasm-unsafe-eval'; style-src 'sha256-/);
     await page.screenshot({ path: path.join(wasmBuild, 'explorer.png') });
     await page.close();
 });

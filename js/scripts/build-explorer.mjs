@@ -2,6 +2,7 @@
 // Writes tevorlin-explorer.html: the page with its style, the package (module embedded) and
 // the explorer's scripts inlined, so that it opens from file:// and works offline.
 //   node build-explorer.mjs PACKAGE_DIR EXPLORER_DIR VERSION OUTPUT.html
+import { createHash } from 'node:crypto';
 import { writeFileSync } from 'node:fs';
 
 import { read, withoutImports } from './inline_modules.mjs';
@@ -25,8 +26,16 @@ const script = [
 if (script.includes('</script')) {
     throw new Error('a script contains </script and cannot be inlined');
 }
+// The page runs its own script and style and nothing else: no other source, no network. A
+// policy names them by their hashes (and lets the script compile its WebAssembly).
+const style = read(explorerDir, 'explorer.css');
+const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+const inlined = (text) => `\n${text}\n`;  // as the page holds them, between their tags' lines
+const policy = `default-src 'none'; script-src ${hash(inlined(script))} 'wasm-unsafe-eval'; ` +
+    `style-src ${hash(inlined(style))}; img-src data: blob:; base-uri 'none'; form-action 'none'`;
 const page = read(explorerDir, 'explorer.html')
     .replace('@VERSION@', version)
-    .replace('/*@STYLE@*/', () => read(explorerDir, 'explorer.css'))
+    .replace('@CONTENT_SECURITY_POLICY@', policy)
+    .replace('/*@STYLE@*/', () => style)
     .replace('/*@SCRIPT@*/', () => script);
 writeFileSync(output, page);
