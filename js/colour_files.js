@@ -2,11 +2,14 @@
 // The files colour tools read, for tables of the given settings: a .cube or .spi1d 1D LUT and
 // an ICC display profile whose vcgt tag holds the tables. They are made by tevorlin-curve's
 // own writers, compiled to WebAssembly, so they are byte for byte the tool's files.
-import { instantiateEmbedded } from './embedded_module.js';
+import { instantiateEmbeddedSync } from './embedded_module.js';
 import { gammaTable, TABLE_SIZE } from './index.js';
 import { writersWasmBase64 } from './tevorlin_writers_wasm.js';
 
-const colourWriters = await instantiateEmbedded(writersWasmBase64);
+// The writers' module, compiled the first time a file is asked for: a page that never asks
+// loads faster.
+let compiledWriters = null;
+const writersModule = () => (compiledWriters ??= instantiateEmbeddedSync(writersWasmBase64));
 const COLOUR_FORMATS = { cube: 0, spi1d: 1, icc: 2 };
 // The latest creation time a profile can state: the end of 9999.
 const LATEST_TIME = 253402300799;
@@ -23,6 +26,7 @@ function writeFile(format, settings, creationTime) {
     if (new Set(gammas).size !== gammas.length) {
         throw new RangeError('each gamma may be given once');
     }
+    const colourWriters = writersModule();
     const { memory } = colourWriters;
     const tables = new Int32Array(memory.buffer, colourWriters.tablesAddress(), 3 * TABLE_SIZE);
     gammas.forEach((gamma, i) => {

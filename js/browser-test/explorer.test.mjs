@@ -57,6 +57,8 @@ test('the explorer opens on the typical call', async () => {
     // It runs under a policy that allows its own script and style and no network.
     assert.match(await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content),
         /^default-src 'none'; script-src 'sha256-[^']+' 'wasm-unsafe-eval'; style-src 'sha256-/);
+    const { firstRenderMs } = await page.evaluate(() => window.tevorlinExplorer);
+    console.log(`first render: ${firstRenderMs.toFixed(1)} ms after navigation started`);
     await page.screenshot({ path: path.join(wasmBuild, 'explorer.png') });
     await page.close();
 });

@@ -19,7 +19,8 @@ const WHOLE_PATTERN = /^[+-]?\d+$/;
 const $ = (id) => document.getElementById(id);
 const curveList = $('curves');
 const state = { curves: [], nextId: 0, readoutInput: null, tables: [], settings: null };
-const timing = { renders: 0, lastMs: 0, maxMs: 0 };
+// Redraw times, and the first render's end in ms after navigation started.
+const timing = { renders: 0, lastMs: 0, maxMs: 0, firstRenderMs: 0 };
 window.tevorlinExplorer = timing;  // read by the browser test
 
 // A gamma as typed: the double it reads as, or why it cannot be one.
@@ -314,6 +315,7 @@ function update() {
     writeUrl(settings);
     timing.lastMs = performance.now() - started;
     timing.maxMs = Math.max(timing.maxMs, timing.lastMs);
+    if (timing.renders === 0) timing.firstRenderMs = performance.now();
     timing.renders += 1;
 }
 
