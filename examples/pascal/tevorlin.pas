@@ -5,6 +5,9 @@
 unit Tevorlin;
 
 {$IFDEF FPC}{$MODE DELPHI}{$ENDIF}
+{ Free Pascal's own start-up does not load the C library; a program that loads a shared library
+  (which need not load it either) must, or the dynamic loader fails at exit. }
+{$IF DEFINED(FPC) AND DEFINED(UNIX)}{$LINKLIB c}{$IFEND}
 
 interface
 
