@@ -111,7 +111,7 @@ for package in "${debs[@]}" libtevorlin0-dbgsym tevorlin-tools-dbgsym; do
 done
 { lintian --pedantic --display-experimental "${deb_files[@]}" \
       "build/release-debian/tevorlin_${version}_amd64.changes" 2>&1 || true; } |
-    grep -v 'running with root privileges' | sed "s/^/  /" | tee "$work/lintian.log"
+    sed -e '/running with root privileges/d' -e "s/^/  /" | tee "$work/lintian.log"
 ! grep -qE '^  [EWIPX]: ' "$work/lintian.log" || fail "lintian has something to say"
 for package in "${debs[@]}"; do
     gzip -cd "$system/usr/share/doc/$package/changelog.gz" | grep -q "^tevorlin ($version) " ||
