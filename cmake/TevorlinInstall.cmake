@@ -52,21 +52,10 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/tevorlin.pc.in" "${PROJECT_BINARY_DI
 install(FILES "${PROJECT_BINARY_DIR}/tevorlin.pc" DESTINATION "${TEVORLIN_PKGCONFIG_DIR}"
         COMPONENT development)
 
-# Man pages, where there is man: gzip -9n compressed in the Debian layout.
+# Man pages, where there is man (debhelper compresses them for the Debian packages).
 function(tevorlin_install_man_page page section component)
-    set(source "${PROJECT_SOURCE_DIR}/docs/man/${page}")
-    set(destination "${CMAKE_INSTALL_MANDIR}/man${section}")
-    if(TEVORLIN_DEBIAN_LAYOUT)
-        set(compressed "${PROJECT_BINARY_DIR}/man/${page}.gz")
-        add_custom_command(OUTPUT "${compressed}"
-            COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/man"
-            COMMAND gzip -9nc "${source}" > "${compressed}"
-            DEPENDS "${source}")
-        add_custom_target(man_page_${page} ALL DEPENDS "${compressed}")
-        install(FILES "${compressed}" DESTINATION "${destination}" COMPONENT ${component})
-    else()
-        install(FILES "${source}" DESTINATION "${destination}" COMPONENT ${component})
-    endif()
+    install(FILES "${PROJECT_SOURCE_DIR}/docs/man/${page}"
+            DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}" COMPONENT ${component})
 endfunction()
 if(NOT WIN32)
     tevorlin_install_man_page(GeneratedGammaCurve.3 3 development)

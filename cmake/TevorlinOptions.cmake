@@ -23,7 +23,7 @@ option(TEVORLIN_COVERAGE "Instrument the library for a coverage report (GCC or C
 
 # What is installed and packaged (cmake/TevorlinInstall.cmake, cmake/TevorlinPackaging.cmake).
 option(TEVORLIN_DEBIAN_LAYOUT
-       "Install as debian/rules builds the packages: under /usr, man pages compressed, no RPATH" OFF)
+       "Install as debian/rules builds the packages: tevorlin.pc naming /usr, no RPATH" OFF)
 set(TEVORLIN_EXPLORER_PAGE "" CACHE FILEPATH
     "The curve explorer page (the wasm build's tevorlin-explorer.html), shipped in the Windows zips")
 
