@@ -15,6 +15,7 @@ import pty
 import re
 import subprocess
 import sys
+import threading
 
 CASES = {
     "typical": [],
@@ -28,6 +29,7 @@ CASES = {
 }
 EPOCH = "1700000000"  # 2023-11-14 22:13:20 UTC
 COLOURS = ("red", "green", "blue")
+TIMEOUT = 120  # seconds for any one child: a hung reader fails the test instead of stalling it
 failures = []
 
 
@@ -36,8 +38,10 @@ def expect(condition, message):
         failures.append(message)
 
 
-def run(command, env=None):
-    return subprocess.run(command, capture_output=True, text=True, env=env)
+def run(command, env=None, text=True):
+    """Runs a child with no input; a hung child is an error naming it."""
+    return subprocess.run(command, capture_output=True, text=text, env=env,
+                          stdin=subprocess.DEVNULL, timeout=TIMEOUT)
 
 
 def full_range(args):
@@ -146,7 +150,7 @@ def check_files(tool, icc_reader, work_dir):
                 check_profile(name, path, channels, top, icc_reader)
             else:
                 check_lut(name, path, channels, top)
-            piped = subprocess.run([tool] + args + ["--format", format], capture_output=True, env=env)
+            piped = run([tool] + args + ["--format", format], env, text=False)
             expect(piped.stdout == path.read_bytes(), f"{path.name}: standard output differs")
     expect(clamped_seen, "no case clamped")
 
@@ -179,16 +183,30 @@ def check_refusals(tool, work_dir):
     for leftover in work_dir.glob("*.tmp*"):
         failures.append(f"a temporary file was left behind: {leftover}")
 
-    # An ICC profile to a terminal is refused; the text formats are not.
+    # An ICC profile to a terminal is refused; the text formats are not. The terminal is read
+    # while the tool writes, so a small terminal buffer cannot block it.
     for format, status in (("icc", 2), ("cube", 0)):
         leader, follower = pty.openpty()
-        result = subprocess.run([tool, "--format", format], stdout=follower,
-                                stderr=subprocess.PIPE, text=True)
+        reader = threading.Thread(target=drain, args=(leader,), daemon=True)
+        reader.start()
+        result = subprocess.run([tool, "--format", format], stdin=subprocess.DEVNULL,
+                                stdout=follower, stderr=subprocess.PIPE, text=True,
+                                timeout=TIMEOUT)
         os.close(follower)
+        reader.join(TIMEOUT)
         os.close(leader)
         expect(result.returncode == status and
                (status == 0 or len(result.stderr.splitlines()) == 1 and "terminal" in result.stderr),
                f"--format {format} to a terminal: exit {result.returncode}, {result.stderr!r}")
+
+
+def drain(leader):
+    """Reads a terminal's leader side until the follower closes."""
+    try:
+        while os.read(leader, 65536):
+            pass
+    except OSError:
+        pass  # EIO once the follower side has closed
 
 
 def main():
