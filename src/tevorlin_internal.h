@@ -4,6 +4,8 @@
 #ifndef TEVORLIN_INTERNAL_H
 #define TEVORLIN_INTERNAL_H
 
+#include "exact_arithmetic.h"  // for whoever computes with what is declared here
+
 #include <cstdint>
 
 #include "plain/rounding.h"  // truncateToCode and roundHalfUp

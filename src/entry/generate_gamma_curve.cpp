@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The call's checks and the choice of curve.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include <cstdint>
 
 #include "tevorlin.h"  // the statuses

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The library's one export: the whole call, in the floating-point state its tables are
 // defined in, whatever state the caller left.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include <cstdint>
 
 #include "entry/floating_point_guard.h"

@@ -3,6 +3,8 @@
 // widest the processor and the system allow, asked anew at every call of the system's own
 // record (no CPUID, which a virtual machine traps, and nothing kept); the other paths force a
 // width, for tests, and fall back to the next narrower one where a build lacks it.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include "fast/kernels.h"
 #include "simd/cpu_features.h"
 #include "simd/targets.h"

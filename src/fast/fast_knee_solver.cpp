@@ -33,6 +33,8 @@
 // is too close to call by r_fast: decided where |r_fast| + 2E <= 1e-4 (or |r_fast| - 2E >
 // 1e-4), else by the plain residual, tablePow's A and m^e. P stays tablePow's, as the plain
 // computation's double.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include <algorithm>
 #include <array>
 #include <bit>

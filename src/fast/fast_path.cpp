@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The fast path's side of the curve builders: its domain, the entries the kernels leave, and
 // the kernels of the width the path asks for. (The knee's side is fast_knee_solver.cpp.)
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include "fast/fast_path.h"
 
 #include <cstdint>

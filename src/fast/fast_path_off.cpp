@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A build without the fast path (TEVORLIN_FAST_PATH=OFF): every builder runs the plain
 // computation.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include "fast/fast_path.h"
 
 namespace tevorlin {

@@ -38,6 +38,8 @@
 #ifndef TEVORLIN_FAST_POW_H
 #define TEVORLIN_FAST_POW_H
 
+#include "exact_arithmetic.h"
+
 #include "fast/counters.h"
 #include "generated/fast_pow_tables.h"
 

@@ -7,6 +7,8 @@
 // Included once per width by fast/kernels_at_width.h, after the vocabularies, and by
 // fast/fast_knee_solver.cpp at one lane; so it has no include guard.
 
+#include "exact_arithmetic.h"
+
 // 1/k!, rounded once each.
 inline constexpr double INVERSE_FACTORIALS[] = {1.0,      1.0,       1.0 / 2,   1.0 / 6,
                                                 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};

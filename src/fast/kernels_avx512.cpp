@@ -2,6 +2,8 @@
 // The kernels in AVX-512 registers, eight lanes, where the processor and the system have AVX-512F.
 // Only the functions defined here may use its instructions: they sit in a target region of
 // their own, in a namespace of their own, so that no copy of shared inline code is one.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include "fast/kernels.h"
 
 #if TEVORLIN_BUILD_AVX512

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The kernels in SSE2 registers, two lanes: every x86-64 processor, and 32-bit x86 with SSE2.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include "fast/kernels.h"
 
 #if TEVORLIN_BUILD_SSE2

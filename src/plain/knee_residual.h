@@ -4,6 +4,8 @@
 #ifndef TEVORLIN_KNEE_RESIDUAL_H
 #define TEVORLIN_KNEE_RESIDUAL_H
 
+#include "exact_arithmetic.h"
+
 #include <cmath>
 
 #include "plain/table_pow.h"

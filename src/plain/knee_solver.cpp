@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The knee of the toe curve: where the identity toe hands over to the offset power segment.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include <cmath>
 #include <optional>
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The output range a call derives from its arguments.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include <cstdint>
 
 #include "tevorlin_internal.h"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The power curve, used up to gamma 1.9: a plain power curve held above two straight floors.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include <cstdint>
 
 #include "fast/fast_path.h"

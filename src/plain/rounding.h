@@ -4,6 +4,8 @@
 #ifndef TEVORLIN_ROUNDING_H
 #define TEVORLIN_ROUNDING_H
 
+#include "exact_arithmetic.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>

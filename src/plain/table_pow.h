@@ -4,6 +4,8 @@
 #ifndef TEVORLIN_TABLE_POW_H
 #define TEVORLIN_TABLE_POW_H
 
+#include "exact_arithmetic.h"
+
 #include "pow/correctly_rounded_pow.h"
 
 namespace tevorlin {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The toe curve, used above gamma 1.9: identity below the knee, then an offset power
 // segment that leaves the knee with slope 1 and would reach peakValue + 0.5 at input 256.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include <cstdint>
 
 #include "fast/fast_path.h"

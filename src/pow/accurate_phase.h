@@ -25,6 +25,8 @@
 #ifndef TEVORLIN_POW_ACCURATE_PHASE_H
 #define TEVORLIN_POW_ACCURATE_PHASE_H
 
+#include "exact_arithmetic.h"
+
 #include <bit>
 #include <cstdint>
 

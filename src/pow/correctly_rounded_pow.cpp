@@ -5,6 +5,8 @@
 // within 2^-175) and, past it, the last (384 bits, within 2^-367). A value of x^y this close to
 // a midpoint and not on one is unknown for any double pow; tests/pow/ checks the phases
 // against MPFR, and the toe's whole domain by exhaustion (tests/pow/toe_exhaustive.sh).
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include "pow/correctly_rounded_pow.h"
 
 #include <bit>

@@ -7,6 +7,8 @@
 #ifndef TEVORLIN_CORRECTLY_ROUNDED_POW_H
 #define TEVORLIN_CORRECTLY_ROUNDED_POW_H
 
+#include "exact_arithmetic.h"  // for whoever computes with what is declared here
+
 namespace tevorlin {
 
 // The phase that settled a result (Ziv's strategy: each runs only where the one before could

@@ -5,6 +5,8 @@
 #ifndef TEVORLIN_DOUBLE_DOUBLE_H
 #define TEVORLIN_DOUBLE_DOUBLE_H
 
+#include "exact_arithmetic.h"
+
 namespace tevorlin {
 
 // hi + lo exactly, hi the double nearest the value.

@@ -14,6 +14,8 @@
 #ifndef TEVORLIN_POW_EXACT_CASES_H
 #define TEVORLIN_POW_EXACT_CASES_H
 
+#include "exact_arithmetic.h"
+
 #include <bit>
 #include <cstdint>
 #include <optional>

@@ -51,6 +51,8 @@
 #ifndef TEVORLIN_POW_FIRST_PHASE_H
 #define TEVORLIN_POW_FIRST_PHASE_H
 
+#include "exact_arithmetic.h"
+
 #include <bit>
 #include <cstdint>
 

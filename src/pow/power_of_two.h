@@ -3,6 +3,8 @@
 #ifndef TEVORLIN_POWER_OF_TWO_H
 #define TEVORLIN_POWER_OF_TWO_H
 
+#include "exact_arithmetic.h"
+
 #include <bit>
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The system's answers to which vector widths may run (simd/cpu_features.h).
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include "simd/cpu_features.h"
 
 #if defined(_WIN32)

@@ -5,6 +5,8 @@
 // Included once, inside the AVX2 target's namespace and region (fast/kernels_avx2.cpp),
 // after <immintrin.h>; so it has no include guard.
 
+#include "exact_arithmetic.h"
+
 struct VecAvx2 {
     static constexpr int LANES = 4;
     using Doubles = __m256d;

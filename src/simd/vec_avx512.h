@@ -6,6 +6,8 @@
 // Included once, inside the AVX-512 target's namespace and region (fast/kernels_avx512.cpp),
 // after <immintrin.h>; so it has no include guard.
 
+#include "exact_arithmetic.h"
+
 struct VecAvx512 {
     static constexpr int LANES = 8;
     using Doubles = __m512d;

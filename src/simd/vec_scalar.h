@@ -7,6 +7,8 @@
 // once by fast/fast_knee_solver.cpp), after <bit>, <cmath>, <cstdint>, <limits> and
 // generated/fast_pow_tables.h, as fast/kernels.h includes them; so it has no include guard.
 
+#include "exact_arithmetic.h"
+
 struct VecScalar {
     static constexpr int LANES = 1;
     using Doubles = double;

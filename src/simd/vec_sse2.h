@@ -5,6 +5,8 @@
 // Included once, inside the SSE2 target's namespace (fast/kernels_sse2.cpp), after
 // <emmintrin.h>; so it has no include guard.
 
+#include "exact_arithmetic.h"
+
 struct VecSse2 {
     static constexpr int LANES = 2;
     using Doubles = __m128d;
