@@ -6,7 +6,8 @@
 # differ, Python with venv, pytest and NumPy for the Python package, glibc's locale sources,
 # and for the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
 # explorer page's browser test, MPFR, the reference the pow is checked against, and the colour
-# tools that read the tool's LUTs and profiles back (OpenColorIO, Little CMS, ArgyllCMS).
+# tools that read the tool's LUTs and profiles back (OpenColorIO, Little CMS, ArgyllCMS), and
+# the 64-bit Arm cross compiler with qemu-user, which runs its tests.
 # Idempotent: installs only what is missing.
 set -euo pipefail
 source "$(dirname "$0")/apt-packages.sh"
@@ -34,6 +35,8 @@ need diffoscope diffoscope-minimal
 need ociochecklut opencolorio-tools
 need iccdump argyll
 need_package liblcms2-dev
+need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
+need qemu-aarch64 qemu-user
 [ -d /usr/share/i18n/locales ] || packages+=(locales)
 
 install_needed "what the tests use" || true

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds and runs every test: the native build, the WebAssembly module and its npm package
-# under Node, the explorer page in Chromium, then the 32- and 64-bit Windows DLLs under Wine. What the tests need and this machine lacks is installed first (and said so);
-# TEVORLIN_SKIP_WINDOWS=1 leaves the Windows builds out.
+# Builds and runs every test: the native build, the 64-bit Arm build under qemu-user, the
+# WebAssembly module and its npm package under Node, the explorer page in Chromium, then the
+# 32- and 64-bit Windows DLLs under Wine. What the tests need and this machine lacks is
+# installed first (and said so); TEVORLIN_SKIP_WINDOWS=1 leaves the Windows builds out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,11 @@ bash scripts/install-test-tools.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+# The library, the tool and their tests cross-built for 64-bit Arm Linux, under qemu-user.
+cmake --preset aarch64
+cmake --build --preset aarch64
+ctest --preset aarch64
 
 # The WebAssembly module through the npm package, under Node.
 cmake --preset wasm
