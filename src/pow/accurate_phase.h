@@ -18,10 +18,11 @@
 //     the error, and steps repeat until |d| <= 2^-(32F/3), so that |d|^3/3 < 1 ULP;
 //   - the step's error: exp's 2^11.4 ULP, three truncations and the dropped d^3/3: 2^11.42 ULP;
 //   - e LN2 adds |e| ULP <= 2^10.15 ULP: ln x within 2^11.86 ULP.
-// t = y ln x: |y| <= 5 times that, y's truncation times |ln x| < 2^9.61, and the product's
-// truncation: within 2^14.25 ULP. So x^y = exp t within 2^14.25 ULP + 2^11.4 ULP < 2^14.5 ULP
-// relative, and a radius of 2^17 ULP (RADIUS_BIT) covers it on a mantissa below 2 with room for the
-// rounding of the interval's ends: F = 6 gives 2^-175, F = 12 gives 2^-367.
+// t = y ln x: |y| <= 16 times that, y's truncation times |ln x| < 2^9.61, and the product's
+// truncation: within 2^15.88 ULP. So x^y = exp t within 2^15.88 ULP + 2^11.4 ULP < 2^15.95 ULP
+// relative, and a radius of 2^17 ULP (RADIUS_BIT) covers it on a mantissa below 2 (2^16.95)
+// with room for the rounding of the interval's ends: F = 6 gives 2^-175, F = 12 gives 2^-367.
+// (The first phase needs |y| <= 5; from there to 16 these phases alone decide.)
 #ifndef TEVORLIN_POW_ACCURATE_PHASE_H
 #define TEVORLIN_POW_ACCURATE_PHASE_H
 

@@ -10,6 +10,7 @@
 #include "pow/correctly_rounded_pow.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -24,24 +25,38 @@ namespace {
 
 constexpr double INFINITE = std::numeric_limits<double>::infinity();
 
-// IEEE 754's answers where no phase applies: NaNs, zeros, infinities, x = 1, y = 0, x < 0.
+// C's and IEEE 754's answers where no phase applies: NaNs, zeros, infinities, x = 1, y = 0
+// and x < 0 (through |x| for a whole y, its sign by y's parity).
 [[gnu::noinline]] double specialPow(double x, double y) {
+    if (y == 0.0 || x == 1.0) {
+        return 1.0;  // even for a NaN
+    }
     if (x != x || y != y) {
         return x + y;  // NaN
     }
-    if (y == 0.0 || x == 1.0) {
-        return 1.0;
+    const double yAbs = y < 0.0 ? -y : y;
+    const bool yWhole = yAbs == INFINITE || std::floor(yAbs) == yAbs;
+    const bool yOdd = yWhole && yAbs < 0x1p53 && std::fmod(yAbs, 2.0) == 1.0;
+    if (yAbs == INFINITE) {
+        const double xAbs = x < 0.0 ? -x : x;
+        if (xAbs == 1.0) {
+            return 1.0;
+        }
+        return (xAbs > 1.0) == (y > 0.0) ? INFINITE : 0.0;
+    }
+    if (x == 0.0 || x == -INFINITE || x == INFINITE) {
+        const bool large = (x != 0.0) == (y > 0.0);  // 0^-y and inf^y: infinite
+        const double magnitude = large ? INFINITE : 0.0;
+        return std::signbit(x) && yOdd ? -magnitude : magnitude;
     }
     if (x < 0.0) {
-        return std::numeric_limits<double>::quiet_NaN();
+        if (!yWhole) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        const double magnitude = correctlyRoundedPow(-x, y);  // rounding is symmetric
+        return yOdd ? -magnitude : magnitude;
     }
-    if (x == 0.0) {
-        return y > 0.0 ? 0.0 : INFINITE;
-    }
-    if (x == INFINITE) {
-        return y > 0.0 ? INFINITE : 0.0;
-    }
-    return (x > 1.0) == (y > 0.0) ? INFINITE : 0.0;  // y infinite
+    return INFINITE;  // not reached: every other case is finite x > 0 and finite y
 }
 
 // x^n by multiplication where every partial product is exact: n in 1..5 whole, x with at most
@@ -95,6 +110,9 @@ PowOutcome powWithPhase(double x, double y) {
     }
     if (roughT < -746.0) {
         return {0.0, PowPhase::Special};
+    }
+    if (!(y >= -FIRST_PHASE_Y_MAX && y <= FIRST_PHASE_Y_MAX)) {
+        return slowPow(x, y, logX.value);  // beyond the first phase's bound, never in a table
     }
     const ScaledDoubleDouble power = firstPhaseExp(y, logX);
     const double radius = power.value.hi * FIRST_PHASE_RADIUS;

@@ -4,7 +4,7 @@
 // boundary test for pow in double precision.
 //
 // Write x = X 2^a with X odd, and y = n / 2^q in lowest terms (n odd when q > 0), for finite
-// x > 0, x != 1 and 0 < |y| <= 5. If x^y is rational, so is x^(1/2^q) (Bezout: u n + v 2^q =
+// x > 0, x != 1 and 0 < |y| <= 16. If x^y is rational, so is x^(1/2^q) (Bezout: u n + v 2^q =
 // 1), so X = W^(2^q) for an integer W and 2^q divides a; then x^y = W^n 2^(a n / 2^q). A
 // double or midpoint has a power-of-two denominator and an odd part below 2^54, so:
 //   - y < 0: only W = 1 (x a power of two), giving 2^(a n / 2^q);
@@ -42,7 +42,7 @@ inline std::optional<uint64_t> exactSquareRoot(uint64_t n) {
 }
 
 // x^y if it is a double or a midpoint (rounded to even), for finite x > 0, x != 1 and
-// 0 < |y| <= 5; otherwise nothing.
+// 0 < |y| <= 16; otherwise nothing.
 inline std::optional<double> exactPow(double x, double y) {
     const uint64_t xBits = std::bit_cast<uint64_t>(x);
     const int xBiased = static_cast<int>(xBits >> 52);
@@ -54,11 +54,11 @@ inline std::optional<double> exactPow(double x, double y) {
     uint64_t yOdd = (yBits & 0x000F'FFFF'FFFF'FFFFULL) | (1ULL << 52);  // |y| > 2^-1022
     int yExponent = static_cast<int>(yBits >> 52) - 1075 + std::countr_zero(yOdd);
     yOdd >>= std::countr_zero(yOdd);
-    if (yExponent > 2 || yExponent < -10) {  // |y| >= 8, or q > 10
+    if (!(y >= -16.0 && y <= 16.0) || yExponent < -10) {  // |y| > 16, or q > 10
         return std::nullopt;
     }
     const int q = yExponent < 0 ? -yExponent : 0;
-    const uint64_t n = yExponent < 0 ? yOdd : yOdd << yExponent;  // n <= 5 * 2^q
+    const uint64_t n = yExponent < 0 ? yOdd : yOdd << yExponent;  // n <= 16 * 2^q
 
     uint64_t w = xOdd;
     for (int i = 0; i < q; ++i) {

@@ -16,7 +16,14 @@
 
 namespace tevorlin {
 
-enum class PowDomain { PowerCurve, ToeSegment, KneeResidual, KneeScaleAndSlope, Wide };
+enum class PowDomain {
+    PowerCurve,
+    ToeSegment,
+    KneeResidual,
+    KneeScaleAndSlope,
+    Wide,
+    LargerExponent
+};
 
 inline std::string domainName(PowDomain domain) {
     switch (domain) {
@@ -30,6 +37,8 @@ inline std::string domainName(PowDomain domain) {
         return "KneeScaleAndSlope";
     case PowDomain::Wide:
         return "Wide";
+    case PowDomain::LargerExponent:
+        return "LargerExponent";
     }
     return "?";
 }
@@ -39,7 +48,8 @@ inline std::string domainName(PowDomain domain) {
 // - toe segment: i/256 to a float in [1.9, 5];
 // - knee residual: a multiple of 2^-17 in (0, 256) to 1 - gamma, gamma in (1.9, 5];
 // - knee scale and slope: 256 to gamma in [0, 5], or a knee/256 to gamma - 1;
-// - wide: any x in (0, 256] (half of them log-uniform from 2^-17) to y in [-5, 5].
+// - wide: any x in (0, 256] (half of them log-uniform from 2^-17) to y in [-5, 5];
+// - larger exponent: 5 < |y| <= 16, beyond the first phase, x = e^v with |v y| <= 700.
 inline std::pair<double, double> drawPowArguments(PowDomain domain, std::mt19937_64& random) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const auto input = [&](int low, int high) {
@@ -66,13 +76,17 @@ inline std::pair<double, double> drawPowArguments(PowDomain domain, std::mt19937
             random() % 2 == 0 ? 256.0 * unit(random) : std::exp2(-17.0 + 25.0 * unit(random));
         return {x > 0.0 ? x : 1.0, -5.0 + 10.0 * unit(random)};
     }
+    case PowDomain::LargerExponent: {
+        const double y = (random() % 2 == 0 ? -1.0 : 1.0) * (5.0 + 11.0 * unit(random));
+        return {std::exp((2.0 * unit(random) - 1.0) * 700.0 / std::fabs(y)), y};
+    }
     }
     return {1.0, 1.0};
 }
 
-inline constexpr PowDomain ALL_POW_DOMAINS[] = {PowDomain::PowerCurve, PowDomain::ToeSegment,
-                                                PowDomain::KneeResidual,
-                                                PowDomain::KneeScaleAndSlope, PowDomain::Wide};
+inline constexpr PowDomain ALL_POW_DOMAINS[] = {
+    PowDomain::PowerCurve,        PowDomain::ToeSegment, PowDomain::KneeResidual,
+    PowDomain::KneeScaleAndSlope, PowDomain::Wide,       PowDomain::LargerExponent};
 
 // The adjacent gammas in [low, high] (as their bits: positive doubles order as their bits)
 // between which pow(base, gamma) * peakValue + 0.5 falls below the whole number just under

@@ -4,10 +4,12 @@
 // integer boundaries, the toe's powers nearest a float midpoint, and the exact cases.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <tuple>
@@ -113,6 +115,10 @@ TEST(PowHardCases, ExactPowersAndMidpoints) {
                                {16 / 256.0, 2.25}, {81 / 256.0, 0.25}, {256.0, 0.125},
                                {2.0, -3.0},        {0x1p-17, 0.5},     {0.5, 5.0},
                                {36 / 256.0, 2.5},  {225 / 256.0, 4.5}, {81 / 256.0, 3.75}};
+    // Beyond the first phase's exponents: 101^8 is a midpoint.
+    cases.insert(
+        cases.end(),
+        {{101.0, 8.0}, {3.0, 16.0}, {0.5, -16.0}, {7.0, 9.0}, {1 / 256.0, -6.5}, {6561.0, 3.875}});
     // W^3, W^5 with 54 significant bits: odd W near 2^17.8 (x = W^2, y = 1.5), near 2^10.7
     // (x = W^4, y = 1.25, and x = W^2, y = 2.5), scaled into the domain by powers of 4^k.
     for (uint64_t w = 210001; w < 210400; w += 38) {
@@ -128,6 +134,37 @@ TEST(PowHardCases, ExactPowersAndMidpoints) {
         EXPECT_TRUE(outcome.phase == PowPhase::Exact || outcome.phase == PowPhase::Fast)
             << std::hexfloat << c.x << "^" << c.y;
     }
+}
+
+// C's and IEEE 754's special cases, signs of zeros and infinities included, and x < 0.
+TEST(PowSpecialCases, AsCSays) {
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double x, y, expected;
+    };
+    const Case cases[] = {
+        {-0.0, 3.0, -0.0}, {-0.0, -3.0, -INF}, {0.0, -3.0, INF},    {-0.0, 2.0, 0.0},
+        {-0.0, -2.5, INF}, {-0.0, 0.5, 0.0},   {0.0, -INF, INF},    {-0.0, INF, 0.0},
+        {NAN_, 0.0, 1.0},  {NAN_, -0.0, 1.0},  {1.0, NAN_, 1.0},    {1.0, -INF, 1.0},
+        {-1.0, INF, 1.0},  {-1.0, -INF, 1.0},  {0.5, INF, 0.0},     {0.5, -INF, INF},
+        {-2.0, INF, INF},  {-2.0, -INF, 0.0},  {-INF, 3.0, -INF},   {-INF, -3.0, -0.0},
+        {-INF, 2.0, INF},  {-INF, -0.5, 0.0},  {INF, -2.0, 0.0},    {INF, 0.5, INF},
+        {-2.0, 3.0, -8.0}, {-2.0, -2.0, 0.25}, {-0.5, 0x1p53, 0.0}, {-1.0, 0x1p60, 1.0},
+        {-2.0, 0.5, NAN_}, {NAN_, 1.0, NAN_},  {2.0, NAN_, NAN_},   {-8.0, 1.0 / 3, NAN_},
+    };
+    for (const Case& c : cases) {
+        const double computed = correctlyRoundedPow(c.x, c.y);
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(computed)) << c.x << "^" << c.y << " = " << computed;
+        } else {
+            EXPECT_EQ(std::bit_cast<uint64_t>(computed), std::bit_cast<uint64_t>(c.expected))
+                << c.x << "^" << c.y << " = " << computed << ", not " << c.expected;
+        }
+    }
+    // A negative x with a whole y: |x|'s correctly rounded power, signed by y's parity.
+    EXPECT_TRUE(matchesMpfr(-0.7, 5.0));
+    EXPECT_TRUE(matchesMpfr(-1.3, -12.0));
 }
 
 }  // namespace
