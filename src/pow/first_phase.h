@@ -36,14 +36,14 @@
 //   (2^-97) times k, the product k LN2_STEP_LO and the sum round by < 2^-77. Two-sum of the
 //   first two gives vh and a rest, vl = that rest + tr: |vl| < 2^-46.9, |v| < 2^-9.5.
 //   exp v = 1 + vh + vh^2/2 + vh^3 R(vh) + vl (1 + vh + vh^2/2) + O(vl vh^3/6 + vl^2), R from
-//   1/6 to vh^3/720: truncation after vh^6 < 2^-78.8, the dropped vl terms < 2^-78; vh^2 is
+//   1/6 to vh^3/720: truncation after vh^6 < 2^-78.7, the dropped vl terms < 2^-78; vh^2 is
 //   split as rd^2 is; R, its product and the small terms' sum round by < 2^-81. exp v stays
 //   the unnormalised s2 + low, |low| < 2^-30.
 //   exp t = 2^(k >> 8) * 2^((k & 255)/256) * exp v, the table's 2^(j/256) as hi + lo (2^-105);
 //   the product from split halves (below) is exact in its hi, and its small terms (below
 //   2^-24.9) round by < 2^-77.5.
 //   A t error d gives a relative error of about d. In all, relative to exp t:
-//     < 2^-71.6 + 2^-77 + 2^-78.8 + 2^-78 + 2^-81 + 2^-77.5 < 2^-71.4.
+//     < 2^-71.6 + 2^-77 + 2^-78.7 + 2^-78 + 2^-81 + 2^-77.5 < 2^-71.4.
 //
 // FIRST_PHASE_RADIUS, 2^-70, is the rounding test's radius: it covers the bound on ph + pl
 // and the roundings of pl +- ph * 2^-70 (|pl| <= 2^-24.9 |ph|, so below 2^-77.9) with room to

@@ -1,0 +1,168 @@
+# SPDX-License-Identifier: MIT
+"""The approximation error of every series the pow bounds rest on, certified by Sollya's
+supnorm, with each coefficient read from the code that evaluates it.
+
+For each series: every coefficient must be the double nearest the rational it stands for
+(the code's comments say "rounded once"), and Sollya's certified upper bound on
+|series - function| over the interval the code's analysis names must lie within the bound
+that analysis uses. --negative-controls checks that the check fails for a coefficient one
+unit in the last place off and for a bound smaller than the proven one.
+
+    series.py SOURCE_DIR [--negative-controls]
+"""
+import fractions
+import pathlib
+import re
+import subprocess
+import sys
+
+NUMBER = r"0x[0-9a-fA-F.]+p[-+]?\d+|\d+\.\d*(?:\s*/\s*\d+)?"
+
+
+def literal(text):
+    """The double a C literal or a `1.0 / k` expression in the code gives."""
+    text = text.strip()
+    if text.startswith("0x"):
+        return float.fromhex(text)
+    if "/" in text:
+        numerator, denominator = (float(part) for part in text.split("/"))
+        return numerator / denominator  # one IEEE division, as the C expression
+    return float(text)
+
+
+def statement(path, start, end=";"):
+    """The code from `start` to the next `end` in a file."""
+    text = path.read_text()
+    begin = text.index(start)
+    return text[begin:text.index(end, begin + len(start))]
+
+
+def series_coefficients(source):
+    """Each series: name, the file and code it is read from, Sollya's polynomial in x, the
+    function, the interval's half-width, the bound the analysis uses, and the coefficients
+    as (double, the rational it stands for)."""
+    lanes = source / "src/fast/fast_pow_lanes.h"
+    factorials = re.findall(NUMBER, statement(lanes, "INVERSE_FACTORIALS[] = {", "}"))
+    inverse = [literal(f) for f in factorials]
+    first = source / "src/pow/first_phase.h"
+    log_terms = [literal(t) for t in
+                 re.findall(NUMBER, statement(first, "const double series = (0x1.5555555555555p-2"))]
+    exp_terms = [literal(t) for t in
+                 re.findall(NUMBER, statement(first, "const double series = (0x1.5555555555555p-3"))]
+
+    def expm1_series(degree):
+        coefficients = [(inverse[k], fractions.Fraction(1, factorial(k)))
+                        for k in range(1, degree + 1)]
+        return coefficients, horner(["c%d" % k for k in range(1, degree + 1)])
+
+    cases = []
+    for name, degree, half_width, bound in (
+            ("fast pow, N = 256: expm1 to degree 4", 4, "2^(-9.5)", -54),
+            ("fast pow, N = 16 (AVX-512): expm1 to degree 7", 7, "2^(-5.5)", -59)):
+        coefficients, polynomial = expm1_series(degree)
+        cases.append((name, "src/fast/fast_pow_lanes.h", polynomial, "expm1(x)", half_width,
+                      bound, coefficients))
+    # log1p(r) = r - r^2/2 + r^3 ((c0 - c1 r) + r^2 ((c2 - c3 r) + r^2 c4))
+    c = log_terms
+    cases.append(("pow's first phase: log1p", "src/pow/first_phase.h",
+                  "x - x^2/2 + x^3 * ((c0 - c1*x) + x^2*((c2 - c3*x) + x^2*c4))", "log1p(x)",
+                  "2^(-8.99)", -74.9,
+                  list(zip(c, [fractions.Fraction(1, k) for k in (3, 4, 5, 6, 7)]))))
+    # exp(v) = 1 + v + v^2/2 + v^3 ((c0 + c1 v) + v^2 (c2 + c3 v))
+    c = exp_terms
+    cases.append(("pow's first phase: exp", "src/pow/first_phase.h",
+                  "1 + x + x^2/2 + x^3 * ((c0 + c1*x) + x^2*(c2 + c3*x))", "exp(x)",
+                  "2^(-9.5)", -78.7,
+                  list(zip(c, [fractions.Fraction(1, k) for k in (6, 24, 120, 720)]))))
+    # the knee's log2: log1p(u) = u ((c1 - c2 u) + u^2 ((c3 - c4 u) + u^2 (c5 - c6 u)))
+    knee = source / "src/fast/fast_knee_solver.cpp"
+    c = [literal(t) for t in re.findall(NUMBER, statement(knee, "const double log1p ="))]
+    cases.append(("the knee's fast log2: log1p", "src/fast/fast_knee_solver.cpp",
+                  "x*((c1 - c2*x) + x^2*((c3 - c4*x) + x^2*(c5 - c6*x)))", "log1p(x)",
+                  "2^(-8)", -58.8,
+                  list(zip(c, [fractions.Fraction(1, k) for k in range(1, 7)]))))
+    return cases
+
+
+def factorial(k):
+    return 1 if k <= 1 else k * factorial(k - 1)
+
+
+def horner(names):
+    """x (c1 + x (c2 + ...)) over the names."""
+    text = names[-1]
+    for name in reversed(names[:-1]):
+        text = "%s + x*(%s)" % (name, text)
+    return "x*(%s)" % text
+
+
+def sollya_bound(polynomial, function, half_width, coefficients):
+    """log2 of Sollya's certified upper bound on |polynomial - function| on the interval."""
+    names = re.findall(r"c\d+", polynomial)
+    numbering = sorted(set(names), key=lambda n: int(n[1:]))
+    first = int(numbering[0][1:])
+    text = polynomial
+    for name in sorted(numbering, key=lambda n: -int(n[1:])):
+        numerator, denominator = coefficients[int(name[1:]) - first][0].as_integer_ratio()
+        text = re.sub(r"\b%s\b" % name, "(%d/%d)" % (numerator, denominator), text)
+    script = (f"prec = 400!;\np = {text};\n"
+              f"b = supnorm(p, {function}, [-{half_width}; {half_width}], absolute, 2^(-30));\n"
+              "write(round(log2(sup(b)), 24, RU), \"\\n\");\nquit;\n")
+    result = subprocess.run(["sollya", "--warnonstderr"], input=script, capture_output=True,
+                            text=True, timeout=300)
+    if result.returncode != 0 or not result.stdout.strip():
+        raise RuntimeError(f"sollya failed: {result.stdout}{result.stderr}")
+    return float(result.stdout.strip().splitlines()[-1])
+
+
+def check(cases):
+    failures = []
+    for name, path, polynomial, function, half_width, bound, coefficients in cases:
+        for double, rational in coefficients:
+            if double != float(rational):
+                failures.append(f"{name} ({path}): {double.hex()} is not the double nearest "
+                                f"{rational}")
+        proven = sollya_bound(polynomial, function, half_width, coefficients)
+        if proven > bound:
+            failures.append(f"{name} ({path}): Sollya bounds the error by 2^{proven:.2f}, "
+                            f"above the analysis's 2^{bound}")
+        else:
+            print(f"{name}: |error| <= 2^{proven:.2f} on |x| <= {half_width}, "
+                  f"within the analysis's 2^{bound}")
+    return failures
+
+
+def negative_controls(cases):
+    """The check must fail for a coefficient one unit in the last place off, and for a bound
+    below the proven one."""
+    import math
+    name, path, polynomial, function, half_width, bound, coefficients = cases[0]
+    off = list(coefficients)
+    off[-1] = (math.nextafter(off[-1][0], math.inf), off[-1][1])
+    tight = sollya_bound(polynomial, function, half_width, coefficients)
+    controls = {
+        "a coefficient one unit in the last place off":
+            [(name, path, polynomial, function, half_width, bound, off)],
+        "a bound below the proven one":
+            [(name, path, polynomial, function, half_width, tight - 0.01, coefficients)],
+    }
+    failures = []
+    for what, altered in controls.items():
+        if not check(altered):
+            failures.append(f"the check passed with {what}")
+    return failures
+
+
+def main():
+    source = pathlib.Path(sys.argv[1])
+    cases = series_coefficients(source)
+    failures = check(cases)
+    if "--negative-controls" in sys.argv[2:]:
+        failures += negative_controls(cases)
+    for failure in failures:
+        print("FAILED:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
