@@ -7,8 +7,8 @@
 # and for the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
 # explorer page's browser test, MPFR, the reference the pow is checked against, and the colour
 # tools that read the tool's LUTs and profiles back (OpenColorIO, Little CMS, ArgyllCMS), and
-# the 64-bit Arm cross compiler with qemu-user, which runs its tests, and Sollya, which
-# certifies the series' error bounds (proofs/).
+# the 64-bit Arm cross compiler with qemu-user, which runs its tests, and Sollya and Gappa,
+# which prove error bounds (proofs/).
 # Idempotent: installs only what is missing.
 set -euo pipefail
 source "$(dirname "$0")/apt-packages.sh"
@@ -39,6 +39,7 @@ need_package liblcms2-dev
 need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
 need qemu-aarch64 qemu-user
 need sollya sollya
+need gappa gappa
 [ -d /usr/share/i18n/locales ] || packages+=(locales)
 
 install_needed "what the tests use" || true
