@@ -1,0 +1,94 @@
+# SPDX-License-Identifier: MIT
+"""The fast pow's bound and margin (src/fast/fast_pow.h), composed in exact rational
+arithmetic from the parts the other proofs establish, against the constants in the code:
+FAST_POW_BOUND must cover the worst of its two domains, and FAST_POW_MARGIN the bound, the
+allowance for the correctly rounded pow and the rounding of the margin's ends. Negative
+control: a FAST_POW_BOUND or FAST_POW_MARGIN just below what it must cover must fail.
+
+    fast_pow_bound.py SOURCE_DIR [--negative-controls]
+"""
+import fractions
+import math
+import pathlib
+import re
+import sys
+
+import evaluation
+import series
+
+F = fractions.Fraction
+ULP = F(1, 2**53)  # a rounding to nearest double, relative
+
+
+def power_of_two(exponent):
+    """2^exponent as an exact upper bound (rounded up to a multiple of 2^-200)."""
+    return F(math.ceil(2.0 ** exponent * 2**200), 2**200) if exponent != int(exponent) \
+        else F(2) ** int(exponent)
+
+
+def constant(text, name):
+    return F(float.fromhex(re.search(name + r"\s+=?\s*(0x[0-9a-fp.+-]+)", text).group(1)))
+
+
+def composed_bound(truncation, evaluation_bound):
+    """Relative error of the fast 2^t over both domains (fast_pow.h's analysis, term by term)."""
+    ln2 = F(float.fromhex("0x1.62e42fefa39efp-1")) + F(1, 2**53)  # above ln 2
+    q_max = power_of_two(-5.5) * F(101, 100)  # |expm1(g)| for |g| <= 2^-5.5, with room
+    exp2_part = (truncation + evaluation_bound * q_max  # the series, then stepHi * q
+                 + ULP + F(1, 2**60) + F(1, 2**105))    # the last product and sum, the table
+    worst = F(0)
+    for t_max in (F(152, 10), F(40)):  # power curve: 1.9 * 8; toe segment: 5 * 8
+        t_error = (2 * ULP + F(1, 2**106)) * t_max  # log2 tabled, times y, rounded
+        worst = max(worst, ln2 * t_error + exp2_part + ln2 * t_error * exp2_part)
+    return worst
+
+
+def check(bound, margin, proven_bound):
+    failures = []
+    if proven_bound > bound:
+        failures.append(f"FAST_POW_BOUND = 2^{math.log2(bound):.2f} is below the composed "
+                        f"bound 2^{math.log2(proven_bound):.2f}")
+    # tablePow is allowed 2^-40; the two ends p' (1 +- margin) round by 2^-53 more.
+    needed = F(1, 2**40) + bound + F(1, 2**85) + ULP
+    if margin < needed:
+        failures.append(f"FAST_POW_MARGIN = 2^{math.log2(margin):.2f} does not cover "
+                        f"2^{math.log2(needed):.2f}")
+    return failures
+
+
+def main():
+    source = pathlib.Path(sys.argv[1])
+    text = (source / "src/fast/fast_pow.h").read_text()
+    bound = constant(text, "FAST_POW_BOUND")
+    margin = constant(text, "TEVORLIN_FAST_POW_MARGIN")
+    inverse = evaluation.coefficients(source)
+
+    # The parts: each series' truncation (Sollya) and the evaluation's 2^-50 (Gappa).
+    truncations = [series.sollya_bound(case[2], case[3], case[4], case[6])
+                   for case in series.series_coefficients(source)[:2]]
+    evaluation_ok = all(evaluation.proven(evaluation.horner_script(inverse, *case[1:],
+                                                                   evaluation.BOUND))[0]
+                        for case in evaluation.cases(inverse))
+    failures = [] if evaluation_ok else ["the evaluation's 2^-50 is not proven"]
+    truncation = max(power_of_two(t) for t in truncations)
+    proven_bound = composed_bound(truncation, power_of_two(evaluation.BOUND))
+    failures += check(bound, margin, proven_bound)
+    if not failures:
+        print(f"fast pow: composed bound 2^{math.log2(proven_bound):.2f} within FAST_POW_BOUND "
+              f"2^{math.log2(bound):.0f}; FAST_POW_MARGIN 2^{math.log2(margin):.0f} covers it")
+    if "--negative-controls" in sys.argv[2:]:
+        needed = F(1, 2**40) + bound + F(1, 2**85) + ULP
+        below = 1 - F(1, 2**20)
+        for what, args in (("FAST_POW_BOUND just below the composed bound",
+                            (proven_bound * below, margin, proven_bound)),
+                           ("FAST_POW_MARGIN just below what it must cover",
+                            (bound, needed * below, proven_bound))):
+            if not check(*args):
+                failures.append(f"the check passed with {what}")
+    for failure in failures:
+        print("FAILED:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
