@@ -1,10 +1,13 @@
 # SPDX-License-Identifier: MIT
-"""The rounding error of the fast pow's series evaluation, proven by Gappa for each width,
-in the order the code runs it: expm1(g) by Horner's rule from the coefficients read from
-src/fast/fast_pow_lanes.h, each multiply and add rounded to nearest double (one rounding for
-the fused multiply-adds of AVX-512), against the same polynomial in exact arithmetic. The
-analysis in src/fast/fast_pow.h takes the result within 2^-50 of it, relative. Negative
-controls: a bound below the proven one must fail.
+"""The rounding errors of the fast series' evaluations, proven by Gappa in the order the code
+runs them, each multiply and add rounded to nearest double (one rounding for a fused
+multiply-add), against the same polynomial in exact arithmetic, with the coefficients read
+from the code:
+- the fast pow's expm1(g) by Horner's rule (src/fast/fast_pow_lanes.h) at each width: within
+  2^-50 relative, as src/fast/fast_pow.h takes it;
+- the knee's log1p(u) by Estrin's scheme (src/fast/fast_knee_solver.cpp): within 25 * 2^-64
+  (2^-59.35) absolutely, as kneeLog2's analysis takes it.
+Negative controls: a bound that so many roundings cannot meet must not be provable.
 
     evaluation.py SOURCE_DIR [--negative-controls]
 """
@@ -47,6 +50,22 @@ def cases(inverse):
             yield f"{name}, g in [{low}, {high}]", degree, fused, low, high
 
 
+def knee_script(source, bound):
+    """Gappa's script for kneeLog2's log1p(u) = u ((c1 - c2 u) + u^2 ((c3 - c4 u) + u^2 (c5 -
+    c6 u))), |u| <= 2^-8, absolutely."""
+    knee = source / "src/fast/fast_knee_solver.cpp"
+    c = [series.literal(t).hex()
+         for t in re.findall(series.NUMBER, series.statement(knee, "const double log1p ="))]
+    return "\n".join([
+        "@rnd = float<ieee_64, ne>;", "u = rnd(u_);", "u2 = rnd(u * u);",
+        f"a = rnd({c[0]} - rnd({c[1]} * u));", f"b = rnd({c[2]} - rnd({c[3]} * u));",
+        f"c = rnd({c[4]} - rnd({c[5]} * u));", "s = rnd(a + rnd(u2 * rnd(b + rnd(u2 * c))));",
+        "r = rnd(u * s);",
+        f"R = u * (({c[0]} - {c[1]} * u) + (u * u) * (({c[2]} - {c[3]} * u) + (u * u) * "
+        f"({c[4]} - {c[5]} * u)));",
+        f"{{ u in [-0.00390625, 0.00390625] -> |r - R| <= {bound} }}"]) + "\n"
+
+
 def proven(script):
     result = subprocess.run(["gappa"], input=script, capture_output=True, text=True, timeout=300)
     return result.returncode == 0, result.stdout + result.stderr
@@ -67,6 +86,13 @@ def main():
             ok, _ = proven(horner_script(inverse, degree, fused, low, high, -56))
             if ok:
                 failures.append(f"{name}: Gappa 'proves' 2^-56, so the check proves nothing")
+    ok, output = proven(knee_script(source, "25b-64"))
+    if ok:
+        print("the knee's log1p: evaluation error <= 25 * 2^-64 (2^-59.35)")
+    else:
+        failures.append(f"the knee's log1p: Gappa cannot prove 25 * 2^-64: {output.strip()}")
+    if "--negative-controls" in sys.argv[2:] and proven(knee_script(source, "1b-62"))[0]:
+        failures.append("the knee's log1p: Gappa 'proves' 2^-62, so the check proves nothing")
     for failure in failures:
         print("FAILED:", failure, file=sys.stderr)
     return 1 if failures else 0

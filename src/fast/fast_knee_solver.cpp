@@ -81,7 +81,8 @@ constexpr auto RECIPROCALS = [] {
 // log2(x) = k + log2(j/128) + log1p(u) / ln 2 with u = (128 m - j) / j, |u| <= 2^-8:
 // - 128 m - j is exact, and u within 2^-52 |u| (the reciprocal and the product round);
 // - log1p(u) by six terms of its series: truncation below 2^-58.8, the evaluation's roundings
-//   and u's error below 2^-60 each; over ln 2, in all below 2^-58;
+//   below 2^-59.35 (both proven, proofs/), u's error below 2^-60; over ln 2, in all below
+//   2^-57.1;
 // - log2(j/256) is tabled within 2^-54, and + 1 rounds by 2^-54;
 // - for |k| <= 17 (the knee's positions, from 2^-17), the last two additions round by at most
 //   2^-49 each.
