@@ -30,12 +30,31 @@ def constant(text, name):
     return F(float.fromhex(re.search(name + r"\s+=?\s*(0x[0-9a-fp.+-]+)", text).group(1)))
 
 
-def composed_bound(truncation, evaluation_bound):
-    """Relative error of the fast 2^t over both domains (fast_pow.h's analysis, term by term)."""
-    ln2 = F(float.fromhex("0x1.62e42fefa39efp-1")) + F(1, 2**53)  # above ln 2
+LN2_ABOVE = F(float.fromhex("0x1.62e42fefa39efp-1")) + F(1, 2**53)
+
+
+def exp2_error(truncation, evaluation_bound):
+    """Relative error of the fast 2^t for an exact t (fast_pow.h's analysis, term by term)."""
     q_max = power_of_two(-5.5) * F(101, 100)  # |expm1(g)| for |g| <= 2^-5.5, with room
-    exp2_part = (truncation + evaluation_bound * q_max  # the series, then stepHi * q
-                 + ULP + F(1, 2**60) + F(1, 2**105))    # the last product and sum, the table
+    return (truncation + evaluation_bound * q_max  # the series, then stepHi * q
+            + ULP + F(1, 2**60) + F(1, 2**105))    # the last product and sum, the table
+
+
+def proven_parts(source):
+    """The worst series truncation (Sollya) and the evaluation bound (Gappa), or None."""
+    inverse = evaluation.coefficients(source)
+    truncations = [series.sollya_bound(case[2], case[3], case[4], case[6])
+                   for case in series.series_coefficients(source)[:2]]
+    if not all(evaluation.proven(evaluation.horner_script(inverse, *case[1:], evaluation.BOUND))[0]
+               for case in evaluation.cases(inverse)):
+        return None
+    return max(power_of_two(t) for t in truncations), power_of_two(evaluation.BOUND)
+
+
+def composed_bound(truncation, evaluation_bound):
+    """Relative error of the fast pow over both domains."""
+    ln2 = LN2_ABOVE
+    exp2_part = exp2_error(truncation, evaluation_bound)
     worst = F(0)
     for t_max in (F(152, 10), F(40)):  # power curve: 1.9 * 8; toe segment: 5 * 8
         t_error = (2 * ULP + F(1, 2**106)) * t_max  # log2 tabled, times y, rounded
@@ -61,17 +80,13 @@ def main():
     text = (source / "src/fast/fast_pow.h").read_text()
     bound = constant(text, "FAST_POW_BOUND")
     margin = constant(text, "TEVORLIN_FAST_POW_MARGIN")
-    inverse = evaluation.coefficients(source)
-
     # The parts: each series' truncation (Sollya) and the evaluation's 2^-50 (Gappa).
-    truncations = [series.sollya_bound(case[2], case[3], case[4], case[6])
-                   for case in series.series_coefficients(source)[:2]]
-    evaluation_ok = all(evaluation.proven(evaluation.horner_script(inverse, *case[1:],
-                                                                   evaluation.BOUND))[0]
-                        for case in evaluation.cases(inverse))
-    failures = [] if evaluation_ok else ["the evaluation's 2^-50 is not proven"]
-    truncation = max(power_of_two(t) for t in truncations)
-    proven_bound = composed_bound(truncation, power_of_two(evaluation.BOUND))
+    parts = proven_parts(source)
+    if parts is None:
+        print("FAILED: the evaluation's 2^-50 is not proven", file=sys.stderr)
+        return 1
+    failures = []
+    proven_bound = composed_bound(*parts)
     failures += check(bound, margin, proven_bound)
     if not failures:
         print(f"fast pow: composed bound 2^{math.log2(proven_bound):.2f} within FAST_POW_BOUND "

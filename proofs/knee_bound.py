@@ -1,0 +1,107 @@
+# SPDX-License-Identifier: MIT
+"""The knee's fast path (src/fast/fast_knee_solver.cpp): kneeLog2's error, fastKneePower's and
+the fast A's, and their product's, composed in exact rational arithmetic from the series'
+errors (Sollya), the evaluations' (Gappa) and the other terms its comments argue; then the
+constants of the proof's bound E in src/plain/knee_residual.h (2E = 2^-39 T1 + 2^-49 (...))
+checked against them: the power-and-A allowance must cover the fast product and tablePow's
+error, the rounding allowance the residual's seven roundings. Negative control: either
+constant just below what it must cover must fail.
+
+    knee_bound.py SOURCE_DIR [--negative-controls]
+"""
+import fractions
+import math
+import pathlib
+import re
+import sys
+
+import evaluation
+import fast_pow_bound
+import series
+
+F = fractions.Fraction
+ULP = F(1, 2**53)
+up = fast_pow_bound.power_of_two
+
+
+def knee_log2_error(source):
+    """kneeLog2's absolute error at the knee's positions, or None if a part is not proven."""
+    knee = [case for case in series.series_coefficients(source) if case[0].startswith("the knee")][0]
+    truncation = up(series.sollya_bound(knee[2], knee[3], knee[4], knee[6]))
+    if not evaluation.proven(evaluation.knee_script(source, "25b-64"))[0]:
+        return None
+    log1p = truncation + F(25, 2**64) + up(-60)   # the series, its evaluation, u's error
+    ln2_below = F(float.fromhex("0x1.62e42fefa39efp-1"))  # the double below ln 2
+    return (log1p / ln2_below * (1 + ULP) + ULP / 2    # over ln 2, rounded
+            + up(-54) + up(-54)                        # log2(j/256) tabled, and its + 1
+            + 2 * up(-49))                             # the last two sums, |k| <= 17
+
+
+def composed(source):
+    parts = fast_pow_bound.proven_parts(source)
+    log2_error = knee_log2_error(source)
+    if parts is None or log2_error is None:
+        return None
+    exp2 = fast_pow_bound.exp2_error(*parts)
+    t_error = 4 * log2_error + up(-47)                  # |e| <= 4; t = e log2 m, |t| <= 68
+    power = fast_pow_bound.LN2_ABOVE * t_error * (1 + t_error) + exp2 * (1 + t_error)
+    a_error = exp2                                      # 2^(8 gamma), 8 gamma exact
+    product = power + a_error + power * a_error
+    return log2_error, power, a_error, product
+
+
+def constants(source):
+    """The two constants of twiceError in boundedFrom: (power-and-A, roundings)."""
+    text = series.statement(source / "src/plain/knee_residual.h", "BoundedResidual boundedFrom(",
+                            "}")
+    found = re.findall(r"0x1p-(\d+)", text)
+    return F(1, 2 ** int(found[0])), F(1, 2 ** int(found[1]))
+
+
+def check(allowance, roundings, product):
+    failures = []
+    # E's first term allows the power times A 2^-40 of m^e A: the fast product, or tablePow's
+    # pair (2^-53 each, and their product's rounding).
+    needed = max(product, 3 * ULP + ULP * ULP)
+    if allowance / 2 < needed:
+        failures.append(f"E's 2^{math.log2(allowance / 2):.1f} T1 does not cover the power "
+                        f"and A, 2^{math.log2(needed):.2f}")
+    if roundings / 2 < 7 * ULP:
+        failures.append(f"E's 2^{math.log2(roundings / 2):.2f} does not cover seven roundings")
+    return failures
+
+
+def main():
+    source = pathlib.Path(sys.argv[1])
+    result = composed(source)
+    if result is None:
+        print("FAILED: a part of the knee's bounds is not proven", file=sys.stderr)
+        return 1
+    log2_error, power, a_error, product = result
+    allowance, roundings = constants(source)
+    failures = check(allowance, roundings, product)
+    stated = (("kneeLog2", log2_error, -47.8), ("fastKneePower", power, -45.6),
+              ("the fast A", a_error, -51), ("their product", product, -45.5))
+    for name, value, exponent in stated:
+        if value > up(exponent):
+            failures.append(f"{name}: 2^{math.log2(value):.2f}, above the stated 2^{exponent}")
+    if not failures:
+        print("knee: " + ", ".join(f"{name} within 2^{math.log2(value):.2f}"
+                                   for name, value, _ in stated) +
+              "; E's constants cover them")
+    if "--negative-controls" in sys.argv[2:]:
+        below = 1 - F(1, 2**20)
+        needed = max(product, 3 * ULP + ULP * ULP)
+        for what, args in (("E's power allowance just below what it covers",
+                            (2 * needed * below, roundings, product)),
+                           ("E's rounding allowance just below seven roundings",
+                            (allowance, 14 * ULP * below, product))):
+            if not check(*args):
+                failures.append(f"the check passed with {what}")
+    for failure in failures:
+        print("FAILED:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
