@@ -45,6 +45,7 @@ def cases(inverse):
     """Each width's evaluation, on either side of 0 (|g| <= 2^-9.5 for N = 256, 2^-5.5 for
     N = 16): the interval ends are decimals just outside those powers."""
     for name, degree, fused, half_width in (("scalar, SSE2 and AVX2 (N = 256)", 4, False, "0.00139"),
+                                            ("AVX2 with FMA (N = 256), fused", 4, True, "0.00139"),
                                             ("AVX-512 (N = 16), fused", 7, True, "0.0221")):
         for low, high in (("1b-1000", half_width), (f"-{half_width}", "-1b-1000")):
             yield f"{name}, g in [{low}, {high}]", degree, fused, low, high

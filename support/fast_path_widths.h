@@ -18,6 +18,9 @@ inline std::vector<PowPath> runnableFastWidths() {
     if (__builtin_cpu_supports("avx512f")) {
         widths.push_back(PowPath::FastAvx512);
     }
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+        widths.push_back(PowPath::FastAvx2Fma);
+    }
     if (__builtin_cpu_supports("avx2")) {
         widths.push_back(PowPath::FastAvx2);
     }
@@ -35,6 +38,8 @@ inline const char* widthName(PowPath path) {
         return "fast (widest)";
     case PowPath::FastAvx512:
         return "AVX-512";
+    case PowPath::FastAvx2Fma:
+        return "AVX2 + FMA";
     case PowPath::FastAvx2:
         return "AVX2";
     case PowPath::FastSse2:

@@ -6,11 +6,11 @@
 // shapes, the library's pow asked at decision boundaries, a knee left to the plain bisection.
 #include <pthread.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "fast_path_widths.h"
 #include "tevorlin_internal.h"
@@ -99,16 +99,13 @@ int main() {
     }
     const size_t idle = deepest({PowPath::Plain, false});
     bool withinLimit = true;
-    std::array<PowPath, 6> paths{};
-    size_t count = 0;
-    paths[count++] = PowPath::Plain;
-    paths[count++] = PowPath::Fast;
+    std::vector<PowPath> paths{PowPath::Plain, PowPath::Fast};
     for (const PowPath width : tevorlin::test::runnableFastWidths()) {
-        paths[count++] = width;
+        paths.push_back(width);
     }
-    for (size_t p = 0; p < count; ++p) {
-        const size_t used = deepest({paths[p], true}) - idle;
-        std::printf("%-14s %5zu bytes of stack\n", tevorlin::test::widthName(paths[p]), used);
+    for (const PowPath path : paths) {
+        const size_t used = deepest({path, true}) - idle;
+        std::printf("%-14s %5zu bytes of stack\n", tevorlin::test::widthName(path), used);
         withinLimit = withinLimit && used < LIMIT;
     }
     if (!withinLimit) {

@@ -19,8 +19,11 @@ const Kernels& kernelsFor(PowPath path) {
     }
 #endif
 #if TEVORLIN_BUILD_AVX2
-    if (path == PowPath::FastAvx512 || path == PowPath::FastAvx2 ||
-        (path == PowPath::Fast && cpu::hasAvx2())) {
+    if (path == PowPath::FastAvx512 || path == PowPath::FastAvx2Fma ||
+        (path == PowPath::Fast && cpu::hasAvx2() && cpu::hasFma())) {
+        return avx2_fma::KERNELS;
+    }
+    if (path == PowPath::FastAvx2 || (path == PowPath::Fast && cpu::hasAvx2())) {
         return avx2::KERNELS;
     }
 #endif

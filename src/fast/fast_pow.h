@@ -29,8 +29,9 @@
 //   FAST_POW_BOUND, 2^-46, covers both; tests/fast_path/fast_pow_bound_test.cpp measures it
 //   at every width.
 // - The widths that load a lane at a time (scalar, SSE2, AVX2) run the same operations in
-//   the same order, unfused, so they give the same bits; AVX-512's may differ in the last
-//   bits. Each is within the bound, and that is all a decision relies on.
+//   the same order, unfused, so they give the same bits; AVX2 with FMA and AVX-512 fuse the
+//   series' multiply-adds and may differ in the last bits. Each is within the bound
+//   (proofs/evaluation.py proves each evaluation), and that is all a decision relies on.
 // - tablePow is correctly rounded (src/pow/), within 2^-53 relative; the margin allows it
 //   2^-40. Then its result lies within p' (1 +- (2^-40 + 2^-46 + 2^-85)) of the fast result
 //   p', and FAST_POW_MARGIN = 2^-39 covers it even after p' +- p' * 2^-39 rounds (2^-53

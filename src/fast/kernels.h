@@ -45,6 +45,9 @@ extern const Kernels KERNELS;
 namespace avx2 {
 extern const Kernels KERNELS;
 }
+namespace avx2_fma {
+extern const Kernels KERNELS;
+}
 namespace avx512 {
 extern const Kernels KERNELS;
 }

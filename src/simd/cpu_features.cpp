@@ -33,13 +33,16 @@ constexpr DWORD AVX2_FEATURE = 40;
 constexpr DWORD AVX512F_FEATURE = 41;
 
 bool hasAvx2() { return IsProcessorFeaturePresent(AVX2_FEATURE) != 0; }
+bool hasFma() { return false; }  // no feature flag names it: AVX2 runs unfused
 bool hasAvx512f() { return IsProcessorFeaturePresent(AVX512F_FEATURE) != 0; }
 #elif defined(TEVORLIN_GLIBC_CPU_RECORD)
 // "Active": the processor has it and the kernel saves its registers.
 bool hasAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
+bool hasFma() { return CPU_FEATURE_ACTIVE(FMA); }
 bool hasAvx512f() { return CPU_FEATURE_ACTIVE(AVX512F); }
 #else
 bool hasAvx2() { return false; }
+bool hasFma() { return false; }
 bool hasAvx512f() { return false; }
 #endif
 

@@ -8,6 +8,7 @@
 namespace tevorlin::cpu {
 
 bool hasAvx2();
+bool hasFma();  // with AVX2: the fused multiply-adds of AVX2's width
 bool hasAvx512f();
 
 }  // namespace tevorlin::cpu

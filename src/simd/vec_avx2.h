@@ -2,8 +2,8 @@
 // The vector vocabulary in AVX2 registers: four double lanes, their int32s and floats in one
 // 128-bit register. The operations of vec_scalar.h, lane for lane; none fused.
 //
-// Included once, inside the AVX2 target's namespace and region (fast/kernels_avx2.cpp),
-// after <immintrin.h>; so it has no include guard.
+// Included once in each AVX2 target's namespace and region (fast/kernels_avx2.cpp and
+// kernels_avx2_fma.cpp), after <immintrin.h>; so it has no include guard.
 
 #include "exact_arithmetic.h"
 
@@ -20,8 +20,9 @@ struct VecAvx2 {
     static Doubles add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
     static Doubles sub(Doubles a, Doubles b) { return _mm256_sub_pd(a, b); }
     static Doubles mul(Doubles a, Doubles b) { return _mm256_mul_pd(a, b); }
-    // a * b + c, rounded twice (AVX2 does not promise FMA): only where a fast value is made,
-    // never where a table value is.
+    // a * b + c, rounded twice (AVX2 does not promise FMA; fast/kernels_avx2_fma.cpp fuses
+    // it where the processor has FMA): only where a fast value is made, never where a table
+    // value is.
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) {
         return _mm256_add_pd(_mm256_mul_pd(a, b), c);
     }
