@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         {3.0, 256, 3, 3, "131071"}, {5.0, 16, 1, 0, "4095"},     {5.0, 256, 3, 3, "131071"},
     };
     // Plain, the widest path, each forced width, and the export (the widest path, guarded).
-    constexpr size_t PATHS = 8;
+    constexpr size_t PATHS = 9;
     const std::array<std::pair<PowPath, CallFunction>, PATHS> calls{{
         {PowPath::Plain, tevorlin::generateGammaCurve},
         {PowPath::Fast, tevorlin::generateGammaCurve},
@@ -145,11 +145,12 @@ int main(int argc, char** argv) {
         {PowPath::FastAvx2Fma, tevorlin::generateGammaCurve},
         {PowPath::FastAvx2, tevorlin::generateGammaCurve},
         {PowPath::FastSse2, tevorlin::generateGammaCurve},
+        {PowPath::FastNeon, tevorlin::generateGammaCurve},
         {PowPath::FastScalar, tevorlin::generateGammaCurve},
         {PowPath::Fast, throughExport},
     }};
-    const char* const names[PATHS] = {"plain ns", "fast", "avx512", "avx2+fma",
-                                      "avx2",     "sse2", "scalar", "guard"};
+    const char* const names[PATHS] = {"plain ns", "fast", "avx512", "avx2+fma", "avx2",
+                                      "sse2",     "neon", "scalar", "guard"};
     std::printf("ratios to the plain computation; guard: the export against the fast path\n");
     std::printf("%-6s %-7s %-12s", "gamma", "range", "shape");
     for (const char* name : names) {

@@ -26,6 +26,9 @@ inline std::vector<PowPath> runnableFastWidths() {
     }
     widths.push_back(PowPath::FastSse2);
 #endif
+#if defined(__aarch64__)
+    widths.push_back(PowPath::FastNeon);
+#endif
     widths.push_back(PowPath::FastScalar);
     return widths;
 }
@@ -44,6 +47,8 @@ inline const char* widthName(PowPath path) {
         return "AVX2";
     case PowPath::FastSse2:
         return "SSE2";
+    case PowPath::FastNeon:
+        return "NEON";
     case PowPath::FastScalar:
         return "scalar";
     }

@@ -32,6 +32,11 @@ const Kernels& kernelsFor(PowPath path) {
         return sse2::KERNELS;
     }
 #endif
+#if TEVORLIN_BUILD_NEON
+    if (path != PowPath::FastScalar) {
+        return neon::KERNELS;
+    }
+#endif
     static_cast<void>(path);
     return scalar::KERNELS;
 }

@@ -51,6 +51,9 @@ extern const Kernels KERNELS;
 namespace avx512 {
 extern const Kernels KERNELS;
 }
+namespace neon {
+extern const Kernels KERNELS;
+}
 
 // The kernels for a path other than Plain (fast/dispatch.cpp).
 const Kernels& kernelsFor(PowPath path);

@@ -20,6 +20,13 @@
 #  define TEVORLIN_BUILD_AVX512 0
 #endif
 
+// NEON is the baseline of AArch64.
+#if defined(__aarch64__) && defined(__ARM_NEON)
+#  define TEVORLIN_BUILD_NEON 1
+#else
+#  define TEVORLIN_BUILD_NEON 0
+#endif
+
 // TEVORLIN_TARGET_REGION_BEGIN("avx2") ... TEVORLIN_TARGET_REGION_END: every function defined
 // in between may use that instruction set. Clang ignores GCC's pragma and needs its own; MSVC
 // compiles any intrinsic anywhere.

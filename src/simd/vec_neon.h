@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// The vector vocabulary in AArch64's NEON registers: two double lanes, their int32s and floats
+// in a 64-bit register. The operations of vec_scalar.h, lane for lane; none fused (the build
+// and exact_arithmetic.h keep the compiler from fusing vmulq and vaddq either).
+//
+// Included once, inside the NEON target's namespace (fast/kernels_neon.cpp), after
+// <arm_neon.h>; so it has no include guard.
+
+#include "exact_arithmetic.h"
+
+struct VecNeon {
+    static constexpr int LANES = 2;
+    using Doubles = float64x2_t;
+    using Ints = int32x2_t;
+    using Floats = float32x2_t;
+    using Mask = uint64x2_t;
+
+    static Doubles set(double v) { return vdupq_n_f64(v); }
+    static Doubles load(const double* p) { return vld1q_f64(p); }
+    static void store(double* p, Doubles v) { vst1q_f64(p, v); }
+    static Doubles add(Doubles a, Doubles b) { return vaddq_f64(a, b); }
+    static Doubles sub(Doubles a, Doubles b) { return vsubq_f64(a, b); }
+    static Doubles mul(Doubles a, Doubles b) { return vmulq_f64(a, b); }
+    // a * b + c, rounded twice: only where a fast value is made, never where a table value is.
+    static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return vaddq_f64(vmulq_f64(a, b), c); }
+    static Doubles min(Doubles a, Doubles b) { return vbslq_f64(vcltq_f64(b, a), b, a); }
+    static Mask greater(Doubles a, Doubles b) { return vcgtq_f64(a, b); }
+    static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
+        return vbslq_f64(m, ifTrue, ifFalse);
+    }
+    static bool allWithinInt32(Doubles v) {
+        const uint64x2_t within = vcltq_f64(vabsq_f64(v), vdupq_n_f64(2147483648.0));
+        return (vgetq_lane_u64(within, 0) & vgetq_lane_u64(within, 1)) != 0;
+    }
+
+    // Within int32 as the kernels use it; beyond, some int32 (never used, see curve_kernels.h).
+    static Ints truncate(Doubles v) { return vmovn_s64(vcvtq_s64_f64(v)); }
+    static Doubles intsToDoubles(Ints v) { return vcvtq_f64_s64(vmovl_s32(v)); }
+    static Ints iota(int32_t first, int32_t step) {
+        const int32_t lanes[2] = {first, first + step};
+        return vld1_s32(lanes);
+    }
+    static Ints setInts(int32_t v) { return vdup_n_s32(v); }
+    static Ints addInts(Ints a, Ints b) { return vadd_s32(a, b); }
+    static Ints maxInts(Ints a, Ints b) { return vmax_s32(a, b); }
+    static bool allEqual(Ints a, Ints b) {
+        return vget_lane_u64(vreinterpret_u64_u32(vceq_s32(a, b)), 0) == ~uint64_t{0};
+    }
+    static void storeInts(int32_t* p, Ints v) { vst1_s32(p, v); }
+
+    static Floats toFloats(Doubles v) { return vcvt_f32_f64(v); }  // to nearest
+    static Doubles floatsToDoubles(Floats v) { return vcvt_f64_f32(v); }
+    static bool allEqual(Floats a, Floats b) {
+        return vget_lane_u64(vreinterpret_u64_u32(vceq_f32(a, b)), 0) == ~uint64_t{0};
+    }
+
+    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result.
+    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
+        const int64x2_t k = vshrq_n_s64(vcvtq_s64_f64(rounded), EXP2_TABLE_BITS);
+        const int64x2_t bits = vshlq_n_s64(vaddq_s64(k, vdupq_n_s64(1023)), 52);
+        return vmulq_f64(m, vreinterpretq_f64_s64(bits));
+    }
+    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52:
+    // the table of lane-at-a-time loads.
+    static constexpr int EXP2_TABLE_BITS = 8;
+    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+        const uint64x2_t bits = vreinterpretq_u64_f64(shifted);
+        const float64x2_t first = vld1q_f64(&EXP2_FRACTION[vgetq_lane_u64(bits, 0) & 255].hi);
+        const float64x2_t second = vld1q_f64(&EXP2_FRACTION[vgetq_lane_u64(bits, 1) & 255].hi);
+        hi = vzip1q_f64(first, second);
+        lo = vzip2q_f64(first, second);
+    }
+};
