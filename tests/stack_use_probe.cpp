@@ -100,9 +100,8 @@ int main() {
     const size_t idle = deepest({PowPath::Plain, false});
     bool withinLimit = true;
     std::vector<PowPath> paths{PowPath::Plain, PowPath::Fast};
-    for (const PowPath width : tevorlin::test::runnableFastWidths()) {
-        paths.push_back(width);
-    }
+    const std::vector<PowPath> widths = tevorlin::test::runnableFastWidths();
+    paths.insert(paths.end(), widths.begin(), widths.end());
     for (const PowPath path : paths) {
         const size_t used = deepest({path, true}) - idle;
         std::printf("%-14s %5zu bytes of stack\n", tevorlin::test::widthName(path), used);
