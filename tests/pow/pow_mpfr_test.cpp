@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The library's pow against MPFR's, bit for bit: 10^7 random arguments over its domains (in
-// shards, so that they run side by side), the power curve's entries placed on their
-// integer boundaries, the toe's powers nearest a float midpoint, and the exact cases.
+// The library's pow against MPFR's, bit for bit: 1.2 * 10^7 random arguments over its domains
+// (in shards, so that they run side by side), the power curve's entries placed on their
+// integer boundaries, the toe's powers nearest a float midpoint, the exact cases, and the
+// special cases.
 #include <gtest/gtest.h>
 
 #include <bit>
