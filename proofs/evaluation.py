@@ -6,7 +6,9 @@ from the code:
 - the fast pow's expm1(g) by Horner's rule (src/fast/fast_pow_lanes.h) at each width: within
   2^-50 relative, as src/fast/fast_pow.h takes it;
 - the knee's log1p(u) by Estrin's scheme (src/fast/fast_knee_solver.cpp): within 25 * 2^-64
-  (2^-59.35) absolutely, as kneeLog2's analysis takes it.
+  (2^-59.35) absolutely, as kneeLog2's analysis takes it;
+- the correctly rounded pow's first phase (src/pow/first_phase.h): its log1p series' cubic
+  part within 2^-79 and its exp series' within 2^-82, absolutely, as its analysis takes them.
 Negative controls: a bound that so many roundings cannot meet must not be provable.
 
     evaluation.py SOURCE_DIR [--negative-controls]
@@ -67,6 +69,34 @@ def knee_script(source, bound):
         f"{{ u in [-0.00390625, 0.00390625] -> |r - R| <= {bound} }}"]) + "\n"
 
 
+def first_phase_scripts(source):
+    """Gappa's scripts for the first phase's two series in double (src/pow/first_phase.h), as
+    (name, script, bound): rd^3 P(rd) for ln x, |rd| <= 2^-8.99 (stated: below 2^-79), and
+    vh^3 R(vh) for exp, |vh| <= 2^-9.5 (stated, with the small terms' sum: below 2^-81)."""
+    first = source / "src/pow/first_phase.h"
+    log = [series.literal(t).hex() for t in re.findall(
+        series.NUMBER, series.statement(first, "const double series = (0x1.5555555555555p-2"))]
+    exp = [series.literal(t).hex() for t in re.findall(
+        series.NUMBER, series.statement(first, "const double series = (0x1.5555555555555p-3"))]
+    log_script = "\n".join([
+        "@rnd = float<ieee_64, ne>;", "r = rnd(r_);", "square = rnd(r * r);",
+        f"p = rnd(rnd({log[0]} - rnd({log[1]} * r)) + rnd(square * rnd(rnd({log[2]} - "
+        f"rnd({log[3]} * r)) + rnd(square * {log[4]}))));",
+        "term = rnd(rnd(square * r) * p);",
+        f"T = r * r * r * (({log[0]} - {log[1]} * r) + r * r * (({log[2]} - {log[3]} * r) + "
+        f"r * r * {log[4]}));",
+        "{ r in [-0.00197, 0.00197] -> |term - T| <= 1b-79 }"]) + "\n"
+    exp_script = "\n".join([
+        "@rnd = float<ieee_64, ne>;", "v = rnd(v_);", "square = rnd(v * v);",
+        f"q = rnd(rnd({exp[0]} + rnd({exp[1]} * v)) + rnd(square * rnd({exp[2]} + "
+        f"rnd({exp[3]} * v))));",
+        "term = rnd(rnd(square * v) * q);",
+        f"T = v * v * v * (({exp[0]} + {exp[1]} * v) + v * v * ({exp[2]} + {exp[3]} * v));",
+        "{ v in [-0.001382, 0.001382] -> |term - T| <= 1b-82 }"]) + "\n"
+    return [("the first phase's log1p series in double", log_script, "2^-79"),
+            ("the first phase's exp series in double", exp_script, "2^-82")]
+
+
 def proven(script):
     result = subprocess.run(["gappa"], input=script, capture_output=True, text=True, timeout=300)
     return result.returncode == 0, result.stdout + result.stderr
@@ -87,6 +117,15 @@ def main():
             ok, _ = proven(horner_script(inverse, degree, fused, low, high, -56))
             if ok:
                 failures.append(f"{name}: Gappa 'proves' 2^-56, so the check proves nothing")
+    for name, script, bound in first_phase_scripts(source):
+        ok, output = proven(script)
+        if ok:
+            print(f"{name}: error <= {bound}")
+        else:
+            failures.append(f"{name}: Gappa cannot prove {bound}: {output.strip()}")
+        if "--negative-controls" in sys.argv[2:] and proven(re.sub(r"<= 1b-\d+ }", "<= 1b-90 }",
+                                                                   script))[0]:
+            failures.append(f"{name}: Gappa 'proves' 2^-90, so the check proves nothing")
     ok, output = proven(knee_script(source, "25b-64"))
     if ok:
         print("the knee's log1p: evaluation error <= 25 * 2^-64 (2^-59.35)")

@@ -35,7 +35,7 @@ def composed(source, log_bound):
                   for name, case in by_name.items() if name.startswith("pow's first phase")}
     log_error = (truncation["pow's first phase: log1p"]  # the series, its coefficients included
                  + up(-80)      # the dropped rt terms
-                 + up(-79)      # rd^3 P in double
+                 + up(-79)      # rd^3 P in double (evaluation.py proves it)
                  + up(-87.8)    # e ln 2 from LN2_HI + LN2_LO
                  + up(-80))     # the small terms' sums
     y_max = 5
@@ -44,7 +44,8 @@ def composed(source, log_bound):
                  + up(-77)                 # the reduction v = t - k ln 2/256
                  + truncation["pow's first phase: exp"]
                  + up(-78)                 # the dropped vl terms
-                 + up(-81)                 # R, its product and the small terms' sum
+                 + up(-81)                 # R and its product (2^-82, evaluation.py), the
+                                           # small terms' sum
                  + up(-77.5))              # the table's step times exp v
     # exp(d) - 1 for the t error, beyond d itself: below d^2
     exp_error += t_error * t_error
