@@ -36,7 +36,16 @@ LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale
 // fast path, which makes exactly the plain computation's decisions (fast/fast_pow.h): at the
 // widest vector width the processor and the system allow (Fast), or at a width forced for
 // tests (fast/dispatch.cpp).
-enum class PowPath { Plain, Fast, FastAvx512, FastAvx2Fma, FastAvx2, FastSse2, FastNeon, FastScalar };
+enum class PowPath {
+    Plain,
+    Fast,
+    FastAvx512,
+    FastAvx2Fma,
+    FastAvx2,
+    FastSse2,
+    FastNeon,
+    FastScalar
+};
 
 #ifndef TEVORLIN_FAST_PATH
 #  define TEVORLIN_FAST_PATH 1
