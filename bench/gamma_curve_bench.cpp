@@ -59,6 +59,23 @@ BENCHMARK(BM_Call<PowPath::Plain>)->Name("BM_Plain")->Apply(callArguments);
 BENCHMARK(BM_Call<PowPath::Fast>)->Name("BM_Fast")->Apply(callArguments);
 BENCHMARK(BM_Call<PowPath::Fast, exportedCall>)->Name("BM_Export")->Apply(callArguments);
 
+// A refused gamma (5.5) through the export and through the internal call: what a caller pays
+// to be told no.
+void BM_RefusedExport(benchmark::State& state) {
+    Table table{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GeneratedGammaCurve(table.data(), 5.5, 16, 255, 1, 0));
+    }
+}
+BENCHMARK(BM_RefusedExport);
+void BM_RefusedInternal(benchmark::State& state) {
+    Table table{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(internalCall(table.data(), 5.5, 16, 1, PowPath::Fast));
+    }
+}
+BENCHMARK(BM_RefusedInternal);
+
 // Calls per second through the export, gamma 2.2, from 1 to 8 threads.
 void BM_CallThreads(benchmark::State& state) {
     Table table{};

@@ -6,6 +6,7 @@
 
 #include "exact_arithmetic.h"  // for whoever computes with what is declared here
 
+#include <bit>
 #include <cstdint>
 
 #include "plain/rounding.h"  // truncateToCode and roundHalfUp
@@ -16,6 +17,16 @@ inline constexpr double GAMMA_MIN = 0.0;
 inline constexpr double GAMMA_MAX = 5.0;
 inline constexpr double GAMMA_TOE_THRESHOLD = 1.9;  // at or below: power curve; above: toe curve
 inline constexpr int TABLE_SIZE = 256;
+
+// Whether a call's gamma lies in [GAMMA_MIN, GAMMA_MAX] (NaN does not), read from its bits:
+// the same answer in any floating-point state (a caller's denormals-are-zero would make a
+// subnormal gamma compare as 0), so that the export can refuse one before it sets the state.
+// Positive doubles order as their bits; -0 is the one negative double that is not below 0.
+inline bool gammaAccepted(double gamma) {
+    static_assert(GAMMA_MIN == 0.0 && GAMMA_MAX > 0.0);
+    const uint64_t bits = std::bit_cast<uint64_t>(gamma);
+    return bits <= std::bit_cast<uint64_t>(GAMMA_MAX) || bits == 0x8000'0000'0000'0000ULL;
+}
 
 // The output range of one call, derived once from its arguments.
 struct LevelParameters {

@@ -25,7 +25,8 @@ TEST_P(AcceptedGamma, WritesEveryEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, AcceptedGamma,
-                         ::testing::Values(0.0, -0.0, 1.9, std::nextafter(1.9, INF), 2.2, 5.0));
+                         ::testing::Values(0.0, -0.0, std::numeric_limits<double>::denorm_min(),
+                                           1.9, std::nextafter(1.9, INF), 2.2, 5.0));
 
 class RejectedGamma : public ::testing::TestWithParam<double> {};
 

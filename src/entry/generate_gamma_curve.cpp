@@ -11,9 +11,7 @@ namespace tevorlin {
 
 int32_t generateGammaCurve(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
                            int32_t mode, int32_t subMode, PowPath path) {
-    // Written as "inside the range" so that NaN is rejected too.
-    const bool gammaAccepted = gamma >= GAMMA_MIN && gamma <= GAMMA_MAX;
-    if (curve == nullptr || !gammaAccepted) {
+    if (curve == nullptr || !gammaAccepted(gamma)) {
         return TEVORLIN_REJECTED;
     }
     const LevelParameters levels = deriveLevelParameters(levelMultiplier, peakScale, mode, subMode);

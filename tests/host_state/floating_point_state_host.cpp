@@ -190,14 +190,17 @@ bool everySweepHolds(const std::vector<HostState>& states, bool alsoWithFlagsSet
     return holds;
 }
 
-// Edge arguments with every exception unmasked give what they give in the default state.
-bool edgesHold() {
+// Edge arguments with every exception unmasked, and with flush-to-zero and denormals-are-zero
+// (a subnormal gamma is still accepted), give what they give in the default state.
+bool edgesHold(const HostState& unmasked) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     const double gammas[] = {std::numeric_limits<double>::quiet_NaN(),
                              inf,
                              -inf,
                              -0.0,
                              0.0,
+                             std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::denorm_min(),
                              1e-300,
                              0.5,
                              1.9,
@@ -207,8 +210,8 @@ bool edgesHold() {
     const int32_t multipliers[] = {INT32_MIN, -1, 0, 16, 1 << 24, INT32_MAX};
     const int32_t peakScales[] = {INT32_MIN, -1, 0, 255, INT32_MAX};
     const int32_t modes[][2] = {{1, 0}, {3, 3}, {-1, 9}, {7, 0}};
-    const HostState unmasked = unmaskedStates().back();
     int calls = 0, differing = 0;
+    callsNotRestored = 0;
     for (const double gamma : gammas) {
         for (const int32_t multiplier : multipliers) {
             for (const int32_t peakScale : peakScales) {
@@ -261,7 +264,8 @@ int main(int argc, char** argv) {
     } else if (group == "unmasked") {
         holds = everySweepHolds(unmaskedStates(), false);  // a set flag would trap at once
     } else if (group == "edges") {
-        holds = edgesHold();
+        holds = edgesHold(unmaskedStates().back());
+        holds = edgesHold(sseStates().back()) && holds;
     } else {
         std::fprintf(stderr, "usage: floating_point_state_host x87|sse|unmasked|edges\n");
         return 2;
