@@ -11,18 +11,18 @@
 //   - exp w by Horner's rule to SERIES_TERMS terms (chosen so that the rest is below 1 ULP):
 //     each step truncates twice, and earlier errors shrink by w/i, so within 2^1.02 ULP;
 //   - each of the 8 squarings doubles the relative error and truncates once more.
-//   In all, relative to exp t: (2^10.1 + 2^8 (1 + 2^1.02 + 1) + 2^8) ULP < 2^11.4 ULP.
+//   In all, relative to exp t: (2^10.1 + 2^8 (1 + 2^1.02 + 1) + 2^8) ULP < 2^11.21 ULP.
 // ln x = e ln 2 + ln m, m = x / 2^e in [1, 2), from lnM within 2^-74 of ln m (the first
 // phase's ln x minus e LN2):
 //   - one Newton step: d = m exp(-lnM) - 1, ln m = lnM + d - d^2/2 + O(d^3); each step cubes
 //     the error, and steps repeat until |d| <= 2^-(32F/3), so that |d|^3/3 < 1 ULP;
-//   - the step's error: exp's 2^11.4 ULP, three truncations and the dropped d^3/3: 2^11.42 ULP;
-//   - e LN2 adds |e| ULP <= 2^10.15 ULP: ln x within 2^11.86 ULP.
-// t = y ln x: |y| <= 16 times that, y's truncation times |ln x| < 2^9.61, and the product's
-// truncation: within 2^15.88 ULP. So x^y = exp t within 2^15.88 ULP + 2^11.4 ULP < 2^15.95 ULP
-// relative, and a radius of 2^17 ULP (RADIUS_BIT) covers it on a mantissa below 2 (2^16.95)
-// with room for the rounding of the interval's ends: F = 6 gives 2^-175, F = 12 gives 2^-367.
-// (The first phase needs |y| <= 5; from there to 16 these phases alone decide.)
+//   - the step's error: exp's, three truncations and the dropped d^3/3: < 2^11.21 ULP;
+//   - e LN2 adds |e| ULP <= 1074 ULP: ln x within 2^11.75 ULP.
+// t = y ln x: |y| <= PROMISED_Y_MAX = 16 times that, y's truncation times |ln x| <= 745 ULP,
+// and the product's truncation. So x^y = exp t within 2^15.83 ULP relative, and a radius of
+// 2^17 ULP (RADIUS_BIT) covers it on a mantissa below 2 (2^16.83) with room for the rounding
+// of the interval's ends: F = 6 gives 2^-175, F = 12 gives 2^-367 (proofs/accurate_phase_bound.py
+// redoes this sum). The first phase needs |y| <= 5; from there to 16 these phases alone decide.
 #ifndef TEVORLIN_POW_ACCURATE_PHASE_H
 #define TEVORLIN_POW_ACCURATE_PHASE_H
 

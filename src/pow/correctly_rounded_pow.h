@@ -23,6 +23,10 @@ struct PowOutcome {
     PowPhase phase;
 };
 
+// The largest |y| the promise holds for: the accurate phases' bound (accurate_phase.h) and the
+// exact cases (exact_cases.h) are argued up to it.
+inline constexpr double PROMISED_Y_MAX = 16.0;
+
 PowOutcome powWithPhase(double x, double y);
 
 double correctlyRoundedPow(double x, double y);

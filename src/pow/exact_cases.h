@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "pow/correctly_rounded_pow.h"  // PROMISED_Y_MAX
 #include "pow/power_of_two.h"
 
 namespace tevorlin {
@@ -54,7 +55,7 @@ inline std::optional<double> exactPow(double x, double y) {
     uint64_t yOdd = (yBits & 0x000F'FFFF'FFFF'FFFFULL) | (1ULL << 52);  // |y| > 2^-1022
     int yExponent = static_cast<int>(yBits >> 52) - 1075 + std::countr_zero(yOdd);
     yOdd >>= std::countr_zero(yOdd);
-    if (!(y >= -16.0 && y <= 16.0) || yExponent < -10) {  // |y| > 16, or q > 10
+    if (!(y >= -PROMISED_Y_MAX && y <= PROMISED_Y_MAX) || yExponent < -10) {  // or q > 10
         return std::nullopt;
     }
     const int q = yExponent < 0 ? -yExponent : 0;
