@@ -4,7 +4,7 @@ the fast A's, and their product's, composed in exact rational arithmetic from th
 errors (Sollya), the evaluations' (Gappa) and the other terms its comments argue; then the
 constants of the proof's bound E in src/plain/knee_residual.h (2E = 2^-39 T1 + 2^-49 (...))
 checked against them: the power-and-A allowance must cover the fast product and tablePow's
-error, the rounding allowance the residual's seven roundings. Negative control: either
+error, the rounding allowance the residual's seven roundings, term by term. Negative control: either
 constant just below what it must cover must fail.
 
     knee_bound.py SOURCE_DIR [--negative-controls]
@@ -66,8 +66,21 @@ def check(allowance, roundings, product):
     if allowance / 2 < needed:
         failures.append(f"E's 2^{math.log2(allowance / 2):.1f} T1 does not cover the power "
                         f"and A, 2^{math.log2(needed):.2f}")
-    if roundings / 2 < 7 * ULP:
-        failures.append(f"E's 2^{math.log2(roundings / 2):.2f} does not cover seven roundings")
+    # r = ((P A) / gamma - (e m) / gamma - peakValue) + 0.5 rounds seven times: T1 and T2 pass
+    # five roundings each, peakValue two and 0.5 one. E is itself computed from the rounded
+    # T1 and T2 (two roundings off each) in a few more: its constants must cover the exact
+    # coefficients times (1 + u)^8.
+    u = ULP
+    coefficients = {
+        "T1": (1 + allowance / 2) * (1 + u) ** 5 - 1 - allowance / 2,
+        "T2": (1 + u) ** 5 - 1,
+        "peakValue": (1 + u) ** 2 - 1,
+        "0.5": u / 2,
+    }
+    for name, coefficient in coefficients.items():
+        if roundings / 2 < coefficient * (1 + u) ** 8:
+            failures.append(f"E's 2^{math.log2(roundings / 2):.2f} does not cover {name}'s "
+                            f"roundings, 2^{math.log2(coefficient):.2f}")
     return failures
 
 
@@ -94,8 +107,8 @@ def main():
         needed = max(product, 3 * ULP + ULP * ULP)
         for what, args in (("E's power allowance just below what it covers",
                             (2 * needed * below, roundings, product)),
-                           ("E's rounding allowance just below seven roundings",
-                            (allowance, 14 * ULP * below, product))):
+                           ("E's rounding allowance just below T2's five roundings",
+                            (allowance, 2 * ((1 + ULP) ** 5 - 1) * below, product))):
             if not check(*args):
                 failures.append(f"the check passed with {what}")
     for failure in failures:
