@@ -66,6 +66,7 @@ void BM_RefusedExport(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(GeneratedGammaCurve(table.data(), 5.5, 16, 255, 1, 0));
     }
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RefusedExport);
 void BM_RefusedInternal(benchmark::State& state) {
@@ -73,6 +74,7 @@ void BM_RefusedInternal(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(internalCall(table.data(), 5.5, 16, 1, PowPath::Fast));
     }
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RefusedInternal);
 
