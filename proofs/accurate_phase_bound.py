@@ -9,13 +9,13 @@ must fail.
 
     accurate_phase_bound.py SOURCE_DIR [--negative-controls]
 """
-import fractions
 import math
 import pathlib
 import re
 import sys
 
-F = fractions.Fraction
+from exact import F, negative_controls_asked, verdict
+
 LN2_BELOW = F(6931471805599453, 10**16)  # below ln 2
 ENDS = 4                                 # the interval's ends, rounded: a few ULP
 
@@ -57,14 +57,12 @@ def main():
         print(f"accurate phases: exp t within 2^{math.log2(exp_error):.2f} ULP, ln x within "
               f"2^{math.log2(log_error):.2f}, x^y for |y| <= {y_max} within "
               f"2^{math.log2(total):.3f}; twice that and the ends inside the radius 2^{radius_bits}")
-    if "--negative-controls" in sys.argv[2:]:
-        if not check(radius_bits - 1, total):
-            failures.append("the check passed with a radius one bit smaller")
-        if not check(radius_bits, composed(squarings, 2 * y_max)[2]):
-            failures.append("the check passed with twice the exponent bound")
-    for failure in failures:
-        print("FAILED:", failure, file=sys.stderr)
-    return 1 if failures else 0
+    controls = []
+    if negative_controls_asked():
+        controls = [("a radius one bit smaller", check(radius_bits - 1, total)),
+                    ("twice the exponent bound",
+                     check(radius_bits, composed(squarings, 2 * y_max)[2]))]
+    return verdict(failures, controls)
 
 
 if __name__ == "__main__":

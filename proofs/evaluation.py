@@ -19,6 +19,7 @@ import subprocess
 import sys
 
 import series
+from exact import negative_controls_asked, verdict
 
 BOUND = -50  # fast_pow.h: "Horner's rule keeps q = expm1(g) within 2^-50 |q|"
 
@@ -102,40 +103,34 @@ def proven(script):
     return result.returncode == 0, result.stdout + result.stderr
 
 
+def gappa_cases(source):
+    """Each evaluation: its name, what is proven, Gappa's script for it, and a script claiming
+    a bound that so many roundings cannot meet."""
+    inverse = coefficients(source)
+    for name, degree, fused, low, high in cases(inverse):
+        # 2D roundings of 2^-53 cannot be beaten by much: 2^-56 must not be provable.
+        yield (name, f"relative error of the evaluation <= 2^{BOUND}",
+               horner_script(inverse, degree, fused, low, high, BOUND),
+               horner_script(inverse, degree, fused, low, high, -56))
+    for name, script, bound in first_phase_scripts(source):
+        yield name, f"error <= {bound}", script, re.sub(r"<= 1b-\d+ }", "<= 1b-90 }", script)
+    yield ("the knee's log1p", "evaluation error <= 25 * 2^-64 (2^-59.35)",
+           knee_script(source, "25b-64"), knee_script(source, "1b-62"))
+
+
 def main():
     source = pathlib.Path(sys.argv[1])
-    inverse = coefficients(source)
-    failures = []
-    for name, degree, fused, low, high in cases(inverse):
-        ok, output = proven(horner_script(inverse, degree, fused, low, high, BOUND))
-        if ok:
-            print(f"{name}: relative error of the evaluation <= 2^{BOUND}")
-        else:
-            failures.append(f"{name}: Gappa cannot prove 2^{BOUND}: {output.strip()}")
-        if "--negative-controls" in sys.argv[2:]:
-            # 2D roundings of 2^-53 cannot be beaten by much: 2^-56 must not be provable.
-            ok, _ = proven(horner_script(inverse, degree, fused, low, high, -56))
-            if ok:
-                failures.append(f"{name}: Gappa 'proves' 2^-56, so the check proves nothing")
-    for name, script, bound in first_phase_scripts(source):
+    failures, controls = [], []
+    for name, claim, script, unreachable in gappa_cases(source):
         ok, output = proven(script)
         if ok:
-            print(f"{name}: error <= {bound}")
+            print(f"{name}: {claim}")
         else:
-            failures.append(f"{name}: Gappa cannot prove {bound}: {output.strip()}")
-        if "--negative-controls" in sys.argv[2:] and proven(re.sub(r"<= 1b-\d+ }", "<= 1b-90 }",
-                                                                   script))[0]:
-            failures.append(f"{name}: Gappa 'proves' 2^-90, so the check proves nothing")
-    ok, output = proven(knee_script(source, "25b-64"))
-    if ok:
-        print("the knee's log1p: evaluation error <= 25 * 2^-64 (2^-59.35)")
-    else:
-        failures.append(f"the knee's log1p: Gappa cannot prove 25 * 2^-64: {output.strip()}")
-    if "--negative-controls" in sys.argv[2:] and proven(knee_script(source, "1b-62"))[0]:
-        failures.append("the knee's log1p: Gappa 'proves' 2^-62, so the check proves nothing")
-    for failure in failures:
-        print("FAILED:", failure, file=sys.stderr)
-    return 1 if failures else 0
+            failures.append(f"{name}: Gappa cannot prove that {claim}: {output.strip()}")
+        if negative_controls_asked():
+            reached = proven(unreachable)[0]
+            controls.append((f"{name}'s unreachable bound", [] if reached else ["not proven"]))
+    return verdict(failures, controls)
 
 
 if __name__ == "__main__":

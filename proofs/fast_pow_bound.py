@@ -7,35 +7,20 @@ control: a FAST_POW_BOUND or FAST_POW_MARGIN just below what it must cover must 
 
     fast_pow_bound.py SOURCE_DIR [--negative-controls]
 """
-import fractions
 import math
 import pathlib
-import re
 import sys
 
 import evaluation
 import series
-
-F = fractions.Fraction
-ULP = F(1, 2**53)  # a rounding to nearest double, relative
-
-
-def power_of_two(exponent):
-    """2^exponent as an exact upper bound (rounded up to a multiple of 2^-200)."""
-    return F(math.ceil(2.0 ** exponent * 2**200), 2**200) if exponent != int(exponent) \
-        else F(2) ** int(exponent)
-
-
-def constant(text, name):
-    return F(float.fromhex(re.search(name + r"\s+=?\s*(0x[0-9a-fp.+-]+)", text).group(1)))
-
+from exact import F, JUST_BELOW, ULP, constant, negative_controls_asked, up, verdict
 
 LN2_ABOVE = F(float.fromhex("0x1.62e42fefa39efp-1")) + F(1, 2**53)
 
 
 def exp2_error(truncation, evaluation_bound):
     """Relative error of the fast 2^t for an exact t (fast_pow.h's analysis, term by term)."""
-    q_max = power_of_two(-5.5) * F(101, 100)  # |expm1(g)| for |g| <= 2^-5.5, with room
+    q_max = up(-5.5) * F(101, 100)  # |expm1(g)| for |g| <= 2^-5.5, with room
     return (truncation + evaluation_bound * q_max  # the series, then stepHi * q
             + ULP + F(1, 2**60) + F(1, 2**105))    # the last product and sum, the table
 
@@ -48,7 +33,7 @@ def proven_parts(source):
     if not all(evaluation.proven(evaluation.horner_script(inverse, *case[1:], evaluation.BOUND))[0]
                for case in evaluation.cases(inverse)):
         return None
-    return max(power_of_two(t) for t in truncations), power_of_two(evaluation.BOUND)
+    return max(up(t) for t in truncations), up(evaluation.BOUND)
 
 
 def composed_bound(truncation, evaluation_bound):
@@ -91,18 +76,14 @@ def main():
     if not failures:
         print(f"fast pow: composed bound 2^{math.log2(proven_bound):.2f} within FAST_POW_BOUND "
               f"2^{math.log2(bound):.0f}; FAST_POW_MARGIN 2^{math.log2(margin):.0f} covers it")
-    if "--negative-controls" in sys.argv[2:]:
+    controls = []
+    if negative_controls_asked():
         needed = F(1, 2**40) + bound + F(1, 2**85) + ULP
-        below = 1 - F(1, 2**20)
-        for what, args in (("FAST_POW_BOUND just below the composed bound",
-                            (proven_bound * below, margin, proven_bound)),
-                           ("FAST_POW_MARGIN just below what it must cover",
-                            (bound, needed * below, proven_bound))):
-            if not check(*args):
-                failures.append(f"the check passed with {what}")
-    for failure in failures:
-        print("FAILED:", failure, file=sys.stderr)
-    return 1 if failures else 0
+        controls = [("FAST_POW_BOUND just below the composed bound",
+                     check(proven_bound * JUST_BELOW, margin, proven_bound)),
+                    ("FAST_POW_MARGIN just below what it must cover",
+                     check(bound, needed * JUST_BELOW, proven_bound))]
+    return verdict(failures, controls)
 
 
 if __name__ == "__main__":

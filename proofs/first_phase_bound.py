@@ -7,24 +7,12 @@ interval's ends. Negative control: either constant just below what it must cover
 
     first_phase_bound.py SOURCE_DIR [--negative-controls]
 """
-import fractions
 import math
 import pathlib
-import re
 import sys
 
 import series
-
-F = fractions.Fraction
-
-
-def up(exponent):
-    """An exact upper bound on 2^exponent."""
-    return F(math.ceil(2.0 ** exponent * 2**200), 2**200)
-
-
-def constant(text, name):
-    return F(float.fromhex(re.search(name + r"\s*=\s*(0x[0-9a-fp.+-]+)", text).group(1)))
+from exact import JUST_BELOW, constant, negative_controls_asked, up, verdict
 
 
 def composed(source, log_bound):
@@ -74,18 +62,14 @@ def main():
         print(f"first phase: ln x within 2^{math.log2(log_error):.2f} (LOG_BOUND "
               f"2^{math.log2(log_bound):.0f}), exp t within 2^{math.log2(exp_error):.2f} "
               f"relative (FIRST_PHASE_RADIUS 2^{math.log2(radius):.0f} covers it)")
-    if "--negative-controls" in sys.argv[2:]:
-        below = 1 - F(1, 2**20)
+    controls = []
+    if negative_controls_asked():
         ends = 2 * up(-77.9)
-        for what, args in (("LOG_BOUND just below ln x's error",
-                            (log_error * below, radius, log_error, exp_error)),
-                           ("FIRST_PHASE_RADIUS just below what it must cover",
-                            (log_bound, (exp_error + ends) * below, log_error, exp_error))):
-            if not check(*args):
-                failures.append(f"the check passed with {what}")
-    for failure in failures:
-        print("FAILED:", failure, file=sys.stderr)
-    return 1 if failures else 0
+        controls = [("LOG_BOUND just below ln x's error",
+                     check(log_error * JUST_BELOW, radius, log_error, exp_error)),
+                    ("FIRST_PHASE_RADIUS just below what it must cover",
+                     check(log_bound, (exp_error + ends) * JUST_BELOW, log_error, exp_error))]
+    return verdict(failures, controls)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ constant just below what it must cover must fail.
 
     knee_bound.py SOURCE_DIR [--negative-controls]
 """
-import fractions
 import math
 import pathlib
 import re
@@ -18,10 +17,7 @@ import sys
 import evaluation
 import fast_pow_bound
 import series
-
-F = fractions.Fraction
-ULP = F(1, 2**53)
-up = fast_pow_bound.power_of_two
+from exact import F, JUST_BELOW, ULP, negative_controls_asked, up, verdict
 
 
 def knee_log2_error(source):
@@ -102,18 +98,14 @@ def main():
         print("knee: " + ", ".join(f"{name} within 2^{math.log2(value):.2f}"
                                    for name, value, _ in stated) +
               "; E's constants cover them")
-    if "--negative-controls" in sys.argv[2:]:
-        below = 1 - F(1, 2**20)
+    controls = []
+    if negative_controls_asked():
         needed = max(product, 3 * ULP + ULP * ULP)
-        for what, args in (("E's power allowance just below what it covers",
-                            (2 * needed * below, roundings, product)),
-                           ("E's rounding allowance just below T2's five roundings",
-                            (allowance, 2 * ((1 + ULP) ** 5 - 1) * below, product))):
-            if not check(*args):
-                failures.append(f"the check passed with {what}")
-    for failure in failures:
-        print("FAILED:", failure, file=sys.stderr)
-    return 1 if failures else 0
+        controls = [("E's power allowance just below what it covers",
+                     check(2 * needed * JUST_BELOW, roundings, product)),
+                    ("E's rounding allowance just below T2's five roundings",
+                     check(allowance, 2 * ((1 + ULP) ** 5 - 1) * JUST_BELOW, product))]
+    return verdict(failures, controls)
 
 
 if __name__ == "__main__":

@@ -11,10 +11,13 @@ unit in the last place off and for a bound smaller than the proven one.
     series.py SOURCE_DIR [--negative-controls]
 """
 import fractions
+import math
 import pathlib
 import re
 import subprocess
 import sys
+
+from exact import negative_controls_asked, verdict
 
 NUMBER = r"0x[0-9a-fA-F.]+p[-+]?\d+|\d+\.\d*(?:\s*/\s*\d+)?"
 
@@ -51,7 +54,7 @@ def series_coefficients(source):
                  re.findall(NUMBER, statement(first, "const double series = (0x1.5555555555555p-3"))]
 
     def expm1_series(degree):
-        coefficients = [(inverse[k], fractions.Fraction(1, factorial(k)))
+        coefficients = [(inverse[k], fractions.Fraction(1, math.factorial(k)))
                         for k in range(1, degree + 1)]
         return coefficients, horner(["c%d" % k for k in range(1, degree + 1)])
 
@@ -82,10 +85,6 @@ def series_coefficients(source):
                   "2^(-8)", -58.8,
                   list(zip(c, [fractions.Fraction(1, k) for k in range(1, 7)]))))
     return cases
-
-
-def factorial(k):
-    return 1 if k <= 1 else k * factorial(k - 1)
 
 
 def horner(names):
@@ -133,9 +132,8 @@ def check(cases):
 
 
 def negative_controls(cases):
-    """The check must fail for a coefficient one unit in the last place off, and for a bound
-    below the proven one."""
-    import math
+    """What the check says for a coefficient one unit in the last place off, and for a bound
+    below the proven one: each must fail."""
     name, path, polynomial, function, half_width, bound, coefficients = cases[0]
     off = list(coefficients)
     off[-1] = (math.nextafter(off[-1][0], math.inf), off[-1][1])
@@ -146,22 +144,14 @@ def negative_controls(cases):
         "a bound below the proven one":
             [(name, path, polynomial, function, half_width, tight - 0.01, coefficients)],
     }
-    failures = []
-    for what, altered in controls.items():
-        if not check(altered):
-            failures.append(f"the check passed with {what}")
-    return failures
+    return [(what, check(altered)) for what, altered in controls.items()]
 
 
 def main():
     source = pathlib.Path(sys.argv[1])
     cases = series_coefficients(source)
     failures = check(cases)
-    if "--negative-controls" in sys.argv[2:]:
-        failures += negative_controls(cases)
-    for failure in failures:
-        print("FAILED:", failure, file=sys.stderr)
-    return 1 if failures else 0
+    return verdict(failures, negative_controls(cases) if negative_controls_asked() else ())
 
 
 if __name__ == "__main__":

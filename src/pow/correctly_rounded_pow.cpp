@@ -35,7 +35,7 @@ constexpr double INFINITE = std::numeric_limits<double>::infinity();
         return x + y;  // NaN
     }
     const double yAbs = y < 0.0 ? -y : y;
-    const bool yWhole = yAbs == INFINITE || std::floor(yAbs) == yAbs;
+    const bool yWhole = std::floor(yAbs) == yAbs;  // infinities are, and handled first
     const bool yOdd = yWhole && yAbs < 0x1p53 && std::fmod(yAbs, 2.0) == 1.0;
     if (yAbs == INFINITE) {
         const double xAbs = x < 0.0 ? -x : x;
