@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """The correctly rounded pow's first phase (src/pow/first_phase.h): its bounds composed in
-exact rational arithmetic from the series' errors that Sollya certifies (series.py) and the
-other terms its analysis argues, against the constants in the code: LOG_BOUND must cover ln
+exact rational arithmetic from the series' errors that Sollya certifies (series.py), the
+roundings Gappa proves (evaluation.py, first_phase_steps.py) and the few terms argued beside
+them, against the constants in the code: LOG_BOUND must cover ln
 x's error, and FIRST_PHASE_RADIUS the phase's error on exp t plus the rounding of the
 interval's ends. Negative control: either constant just below what it must cover must fail.
 
@@ -12,32 +13,42 @@ import pathlib
 import sys
 
 import series
-from exact import JUST_BELOW, constant, negative_controls_asked, up, verdict
+from exact import F, JUST_BELOW, constant, negative_controls_asked, up, verdict
+from first_phase_steps import K_MAX, STEP_BOUNDS
 
 
 def composed(source, log_bound):
     """ln x's absolute error and exp t's relative error (taking ln x within LOG_BOUND), term
-    by term as the comment argues them, with each series' truncation from Sollya."""
+    by term: each series' truncation from Sollya, the series' evaluations and the sums of
+    small terms from Gappa (evaluation.py, first_phase_steps.py), the rest as argued."""
     by_name = {case[0]: case for case in series.series_coefficients(source)}
     truncation = {name: up(series.sollya_bound(case[2], case[3], case[4], case[6]))
                   for name, case in by_name.items() if name.startswith("pow's first phase")}
+    step = {name: up(exponent) for name, exponent in STEP_BOUNDS.items()}
     log_error = (truncation["pow's first phase: log1p"]  # the series, its coefficients included
-                 + up(-80)      # the dropped rt terms
-                 + up(-79)      # rd^3 P in double (evaluation.py proves it)
+                 + up(-80)      # rd for r in the cubic terms: r^2 |rt| <= 2^-18 2^-62
+                 + up(-79)      # rd^3 P in double (evaluation.py)
                  + up(-87.8)    # e ln 2 from LN2_HI + LN2_LO
-                 + up(-80))     # the small terms' sums
+                 + step["log small terms"])
     y_max = 5
-    t_error = y_max * log_bound + up(-79)  # y lo rounded; th + tr exact
-    exp_error = (t_error                   # a t error d is a relative error of about d
-                 + up(-77)                 # the reduction v = t - k ln 2/256
+    t_error = y_max * log_bound    # th + tr exact; y lo is the reduction's
+    vh_max, vl_max = up(-9.5), up(-44) + up(-63)  # vl = v's rest + th's, |th| < 746
+    exp_v_min = F(998, 1000)       # exp v >= e^-2^-9.5: absolute errors on it, as relative
+    exp_error = (t_error           # a t error d is a relative error of about d
+                 + step["reduction rest"] + K_MAX * up(-97)  # and LN2_STEP's own error
                  + truncation["pow's first phase: exp"]
-                 + up(-78)                 # the dropped vl terms
-                 + up(-81)                 # R and its product (2^-82, evaluation.py), the
-                                           # small terms' sum
-                 + up(-77.5))              # the table's step times exp v
+                 + vl_max * vh_max**3 / 6 * F(101, 100) + vl_max**2  # the dropped vl terms
+                 + (up(-82)        # vh^3 R in double (evaluation.py)
+                    + step["exp small terms"] + step["product"]) / exp_v_min)
     # exp(d) - 1 for the t error, beyond d itself: below d^2
     exp_error += t_error * t_error
     return log_error, exp_error
+
+
+# pl +- ph * radius, each rounded: |pl| < 2^-23 (first_phase_steps.py) and ph >= 0.998, so
+# each end moves by at most 2^-77 / 0.998 relative to ph.
+ROUNDED_ENDS = 2 * F(1, 2**77) / F(998, 1000)
+assert STEP_BOUNDS["product lo"] <= -23
 
 
 def check(log_bound, radius, log_error, exp_error):
@@ -45,7 +56,7 @@ def check(log_bound, radius, log_error, exp_error):
     if log_bound < log_error:
         failures.append(f"LOG_BOUND 2^{math.log2(log_bound):.2f} is below ln x's error "
                         f"2^{math.log2(log_error):.2f}")
-    ends = 2 * up(-77.9)  # pl +- ph * radius, |pl| <= 2^-24.9 |ph|, each rounded
+    ends = ROUNDED_ENDS
     if radius < exp_error + ends:
         failures.append(f"FIRST_PHASE_RADIUS 2^{math.log2(radius):.2f} is below the phase's "
                         f"error and the ends' rounding, 2^{math.log2(exp_error + ends):.2f}")
@@ -64,7 +75,7 @@ def main():
               f"relative (FIRST_PHASE_RADIUS 2^{math.log2(radius):.0f} covers it)")
     controls = []
     if negative_controls_asked():
-        ends = 2 * up(-77.9)
+        ends = ROUNDED_ENDS
         controls = [("LOG_BOUND just below ln x's error",
                      check(log_error * JUST_BELOW, radius, log_error, exp_error)),
                     ("FIRST_PHASE_RADIUS just below what it must cover",

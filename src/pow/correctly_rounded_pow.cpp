@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Ziv's strategy: the first phase (first_phase.h, within 2^-71.4) settles the rounding where
+// Ziv's strategy: the first phase (first_phase.h, within 2^-71.3) settles the rounding where
 // its interval holds no rounding boundary; then the exact cases (exact_cases.h), which no
 // approximation settles; then the accurate phase (accurate_phase.h, 192 fraction bits,
 // within 2^-175) and, past it, the last (384 bits, within 2^-367). A value of x^y this close to

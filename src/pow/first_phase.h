@@ -18,13 +18,12 @@
 //   - e ln 2 = e LN2_HI + e LN2_LO, e LN2_HI + (-ln c)'s hi exact (both multiples of 2^-42,
 //     below 2^10); ln 2 within 2^-98 of LN2_HI + LN2_LO, times |e| <= 1128: < 2^-87.8.
 //   - the large terms are summed exactly by two-sums; the small ones, in a tree, round by
-//     < 2^-80 in all (the sums below 2^-41 by nothing that counts, the last three, at most
-//     2^-34.5, 2^-28.3 and 2^-28.3, by 2^-87.5 + 2 * 2^-81.3).
-//   So |ln x - (hi + lo)| < 2^-74.7 absolutely (LOG_BOUND, 2^-74), with |lo| < 2^-28.4 and hi
+//     < 2^-76.6 in all: rl reaches 2^-26, and each sum it enters rounds by up to 2^-79.
+//   So |ln x - (hi + lo)| < 2^-74.4 absolutely (LOG_BOUND, 2^-74), with |lo| < 2^-25.7 and hi
 //   + lo not normalised.
 //
-// t = y (hi + lo): th = RN(y hi) and its rest tr by two-product, exact; y lo (below 2^-26)
-//   rounds by < 2^-79. So |y ln x - (th + tr + y lo)| < 5 * 2^-74 + 2^-79 < 2^-71.6.
+// t = y (hi + lo): th = RN(y hi) and its rest tr by two-product, exact; y lo (below 2^-23.4)
+//   is rounded in the reduction below. So |y ln x - (th + tr + y lo)| < 5 * 2^-74 < 2^-71.6.
 //
 // exp t, for |th| < 746:
 //   k = the integer nearest (y early) 256/ln 2 (the 1.5 * 2^52 shift rounds it), early = s1 +
@@ -32,22 +31,26 @@
 //   + 2^-43 < 2^-9.51, |k| < 2^18 + 2.
 //   v = t - k ln2/256 = (th - k LN2_STEP_HI) + (y lo - k LN2_STEP_LO) + tr, with LN2_STEP_HI
 //   of 34 bits (k LN2_STEP_HI exact): th - k LN2_STEP_HI is exact (for k != 0, |th| >= 2^-10,
-//   so both are multiples of 2^-62, and their difference is below 2^-9.5); the step's error
-//   (2^-97) times k, the product k LN2_STEP_LO and the sum round by < 2^-77. Two-sum of the
-//   first two gives vh and a rest, vl = that rest + tr: |vl| < 2^-46.9, |v| < 2^-9.5.
+//   so both are multiples of 2^-62, and their difference is below 2^-9.5); y lo, k
+//   LN2_STEP_LO and their difference round by < 2^-75.8, and the step's error (2^-97) times k
+//   adds < 2^-79. Two-sum of the first two gives vh and a rest, vl = that rest + tr: |vl| <
+//   2^-43.9 (tr, for |th| < 746), |v| < 2^-9.5.
 //   exp v = 1 + vh + vh^2/2 + vh^3 R(vh) + vl (1 + vh + vh^2/2) + O(vl vh^3/6 + vl^2), R from
-//   1/6 to vh^3/720: truncation after vh^6 < 2^-78.7, the dropped vl terms < 2^-78; vh^2 is
-//   split as rd^2 is; R, its product and the small terms' sum round by < 2^-81. exp v stays
-//   the unnormalised s2 + low, |low| < 2^-30.
+//   1/6 to vh^3/720: truncation after vh^6 < 2^-78.7, the dropped vl terms < 2^-75; vh^2 is
+//   split as rd^2 is; R and its product round by < 2^-82, the small terms' sum by < 2^-83.9.
+//   exp v stays the unnormalised s2 + low, |low| < 2^-31.
 //   exp t = 2^(k >> 8) * 2^((k & 255)/256) * exp v, the table's 2^(j/256) as hi + lo (2^-105);
 //   the product from split halves (below) is exact in its hi, and its small terms (below
-//   2^-24.9) round by < 2^-77.5.
+//   2^-23.6) round by < 2^-75.
 //   A t error d gives a relative error of about d. In all, relative to exp t:
-//     < 2^-71.6 + 2^-77 + 2^-78.7 + 2^-78 + 2^-81 + 2^-77.5 < 2^-71.4.
+//     < 2^-71.6 + 2^-75.8 + 2^-79 + 2^-78.7 + 2^-75 + 2^-82 + 2^-83.9 + 2^-75 < 2^-71.3.
 //
 // FIRST_PHASE_RADIUS, 2^-70, is the rounding test's radius: it covers the bound on ph + pl
-// and the roundings of pl +- ph * 2^-70 (|pl| <= 2^-24.9 |ph|, so below 2^-77.9) with room to
-// spare.
+// and the roundings of pl +- ph * 2^-70 (|pl| < 2^-23 with ph >= 0.998, so each below
+// 2^-76.9 relative) with room to spare.
+//
+// proofs/ checks these: Sollya the series, Gappa their evaluation and every sum of small
+// terms, exact arithmetic the tables' splits and the totals.
 #ifndef TEVORLIN_POW_FIRST_PHASE_H
 #define TEVORLIN_POW_FIRST_PHASE_H
 
@@ -111,7 +114,7 @@ struct LogOfX {
     return {{s3.hi, low}, s1 + rh};  // s1 + rh leaves out r^2/2 and beyond: < 2^-18.9
 }
 
-// exp(y ln x) = (hi + lo) * 2^scale, within 2^-71.4 relative, for |y| <= 5 and |y ln x| < 746.
+// exp(y ln x) = (hi + lo) * 2^scale, within 2^-71.3 relative, for |y| <= 5 and |y ln x| < 746.
 struct ScaledDoubleDouble {
     DoubleDouble value;
     int scale;
