@@ -11,16 +11,17 @@ target_link_options(tevorlin_wasm PRIVATE -nostartfiles "LINKER:--no-entry"
                     "LINKER:--export=GeneratedGammaCurve" "LINKER:--export=__heap_base"
                     "LINKER:--strip-all")
 
-# tevorlin_writers.wasm: tevorlin-curve's colour-tool writers for the package, a module of its
-# own so that the library's keeps its one export. It too imports nothing; without exceptions,
+# tevorlin_writers.wasm: tevorlin-curve's own writers (its formats, its plot, the colour-tool
+# files) for the package and the explorer, a module of its own so that the library's keeps its
+# one export. It too imports nothing; without exceptions,
 # and with libc++'s string compiled in, nothing reaches libc++'s error reporting.
 set(tool_sources "${PROJECT_SOURCE_DIR}/tools")
 add_executable(tevorlin_writers_wasm
-    "${PROJECT_SOURCE_DIR}/js/writers/colour_file_exports.cpp"
+    "${PROJECT_SOURCE_DIR}/js/writers/file_exports.cpp"
     "${PROJECT_SOURCE_DIR}/js/writers/allocation.cpp"
     "${tool_sources}/table_facts.cpp" "${tool_sources}/table_formats.cpp"
     "${tool_sources}/colour_channels.cpp" "${tool_sources}/lut_files.cpp"
-    "${tool_sources}/icc_profile.cpp" "${tool_sources}/md5.cpp")
+    "${tool_sources}/icc_profile.cpp" "${tool_sources}/md5.cpp" "${tool_sources}/svg_plot.cpp")
 set_target_properties(tevorlin_writers_wasm PROPERTIES OUTPUT_NAME tevorlin_writers SUFFIX .wasm
                                                        RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
 target_compile_features(tevorlin_writers_wasm PRIVATE cxx_std_20)
@@ -37,7 +38,7 @@ set(sources "${PROJECT_SOURCE_DIR}/js")
 configure_file("${sources}/package.json.in" "${package}/package.json" @ONLY)
 set(package_files "")
 foreach(file IN ITEMS index.js index.d.ts gamma_table.js gamma_table.d.ts embedded_module.js
-                     colour_files.js colour_files.d.ts README.md)
+                     files.js files.d.ts README.md)
     add_custom_command(OUTPUT "${package}/${file}"
         COMMAND ${CMAKE_COMMAND} -E copy "${sources}/${file}" "${package}/${file}"
         DEPENDS "${sources}/${file}")

@@ -159,7 +159,7 @@ std::vector<double> ticks(double first, double last, double step, double gap, To
 std::string gridAndTicks(const Frame& f, int fontSize) {
     std::string grid = "<g stroke=\"#e6e6e6\" stroke-width=\"1\">\n";
     std::string labels =
-        "<g class=\"ticks\" font-size=\"" + std::to_string(fontSize) + "\" fill=\"#333\">\n";
+        "<g class=\"ticks\" font-size=\"" + integerText(fontSize) + "\" fill=\"#333\">\n";
     // Inputs end on the last one, which is always labelled (255, not 256).
     const double inputGap = textWidth(number(f.inputMax), fontSize) + 4;
     for (double input :
@@ -363,7 +363,7 @@ std::string legendLabel(const CurveTable& table) {
     std::string label = "\u03b3 = " + formatGamma(table.gamma);
     const int end = toeEnd(table);
     if (end >= 0) {
-        label += ", toe ends at " + std::to_string(end);
+        label += ", toe ends at " + integerText(end);
     }
     return label;
 }
@@ -392,7 +392,7 @@ Legend layOutLegend(const std::vector<CurveTable>& tables, const std::vector<Cur
             [](const CurveTable& a, const CurveTable& b) { return a.gamma < b.gamma; });
         const size_t low = static_cast<size_t>(lowest - tables.begin());
         const size_t high = static_cast<size_t>(highest - tables.begin());
-        legend.labels.push_back(std::to_string(tables.size()) + " curves, \u03b3 from " +
+        legend.labels.push_back(integerText(static_cast<int64_t>(tables.size())) + " curves, \u03b3 from " +
                                 formatGamma(lowest->gamma));
         legend.swatches.push_back(styles[low]);
         legend.labels.push_back("to \u03b3 = " + formatGamma(highest->gamma));
@@ -443,9 +443,9 @@ std::string renderSvgPlot(const CurveSettings& s, const std::vector<CurveTable>&
     const double width = std::max(MIN_WIDTH, std::ceil(LEGEND_LEFT + legend.width + 16));
     const double height = std::max(MIN_HEIGHT, std::ceil(legendTop + legend.height + 16));
 
-    const std::string settings = "multiplier " + std::to_string(s.levelMultiplier) +
-                                 ", peak scale " + std::to_string(s.peakScale) + ", mode " +
-                                 std::to_string(s.mode) + ", sub-mode " + std::to_string(s.subMode);
+    const std::string settings = "multiplier " + integerText(s.levelMultiplier) +
+                                 ", peak scale " + integerText(s.peakScale) + ", mode " +
+                                 integerText(s.mode) + ", sub-mode " + integerText(s.subMode);
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +

@@ -11,6 +11,8 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { createRequire } from 'node:module';
+
 import { launchChromium } from './chromium.mjs';
 import { generator, runTool } from '../test/support.mjs';
 
@@ -22,15 +24,18 @@ const browser = await launchChromium(wasmBuild);
 after(() => browser.close());
 
 const problems = [];
-async function openPage(url = page_url, viewport = { width: 1400, height: 1000 }) {
+async function openPage(url = page_url, viewport = { width: 1400, height: 1000 },
+    { bypassPolicy = false } = {}) {
     const page = await browser.newPage();
+    await page.setBypassCSP(bypassPolicy);  // only to let axe-core in
     await page.setViewport(viewport);
     page.on('console', (message) => {
         if (message.type() === 'error') problems.push(`console: ${message.text()}`);
     });
     page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
     await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.tevorlinExplorer?.renders > 0);
+    await page.waitForFunction(() => window.tevorlinExplorer?.renders > 0 &&
+        document.querySelectorAll('#table tbody tr').length === 256);
     // Copies land here instead of the clipboard, which a headless page may not reach.
     await page.evaluate(() => {
         window.copies = [];
@@ -228,8 +233,8 @@ test('dragging a slider redraws within a frame; readable at 360 px in the dark',
     await narrow.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(overflow <= 360, `the page is ${overflow} px wide at 360`);
-    const backgrounds = await narrow.$$eval('.plot svg > rect:first-of-type',
-        (rects) => rects.map((rect) => getComputedStyle(rect).fill));
+    const backgrounds = await narrow.$$eval('.plot',
+        (plots) => plots.map((plot) => getComputedStyle(plot).backgroundColor));
     assert.ok(backgrounds.length === 2 && backgrounds.every((fill) => fill === 'rgb(27, 29, 34)'),
         `the plots are not dark in the dark scheme: ${backgrounds}`);
     await narrow.screenshot({ path: path.join(wasmBuild, 'explorer-narrow-dark.png'), fullPage: true });
@@ -303,6 +308,109 @@ test('a link whose settings cannot be read says so', async () => {
     assert.equal(await clean.$eval('#url-warning', (el) => el.hidden), true);
     await page.close();
     await clean.close();
+});
+
+// The x axis's tick labels of the main plot, as numbers.
+const xTicks = (page) => page.$$eval('#plot .tick.x',
+    (texts) => texts.map((t) => Number(t.textContent)));
+
+test('views: the difference and the inverse, zoom and pan, read-outs on both plots',
+    async () => {
+        const page = await openPage(`${page_url}#gamma=2.2,2.6`);
+        const s = { levelMultiplier: 16, peakScale: 255, mode: 1, subMode: 0 };
+        const last = (gamma) => Number(runTool([gamma], s, []).trim().split('\n')[255].split(' ')[1]);
+        await page.select('#view', 'difference');
+        await page.focus('#plot');
+        await page.keyboard.press('End');
+        const difference = last('2.6') - last('2.2');
+        assert.equal(await page.$eval('#readout', (el) => el.textContent),
+            `input 255: \u03b3 = 2.2 \u2192 ${last('2.2')}, \u03b3 = 2.6 \u2192 ${last('2.6')} ` +
+            `(${difference >= 0 ? '+' : ''}${difference})`);
+        assert.equal(await page.$$eval('#plot polyline', (lines) => lines.length), 1);
+
+        // The inverse: at the last code, the first input that reaches it is 255.
+        await page.select('#view', 'inverse');
+        await page.focus('#plot');
+        await page.keyboard.press('End');
+        const top = Math.max(last('2.2'), last('2.6'));  // the higher gamma ends lower
+        const reaches = (gamma) => (last(gamma) === top ? 255 : 'no input');
+        assert.equal(await page.$eval('#readout', (el) => el.textContent),
+            `code ${top}: \u03b3 = 2.2 first reaches it at ${reaches('2.2')}, ` +
+            `\u03b3 = 2.6 first reaches it at ${reaches('2.6')}`);
+        await page.keyboard.press('Home');
+        assert.match(await page.$eval('#readout', (el) => el.textContent),
+            /^code 0: \u03b3 = 2.2 first reaches it at 0, \u03b3 = 2.6 first reaches it at 0$/);
+
+        // Zoom by keys and by the wheel, a pan by dragging, and the reset.
+        await page.select('#view', 'curves');
+        assert.ok((await xTicks(page)).includes(250));
+        assert.equal(await page.$eval('#reset-zoom', (b) => b.disabled), true);
+        await page.focus('#plot');
+        for (let i = 0; i < 4; ++i) await page.keyboard.press('+');
+        const zoomed = await xTicks(page);
+        assert.ok(Math.max(...zoomed) < 200 && Math.min(...zoomed) > 50, `zoomed: ${zoomed}`);
+        await page.$eval('#reset-zoom', (b) => b.click());
+        assert.ok((await xTicks(page)).includes(250));
+        const box = await (await page.$('#plot')).boundingBox();
+        await page.mouse.move(box.x + box.width * 0.3, box.y + box.height / 2);
+        await page.mouse.wheel({ deltaY: -400 });
+        const wheeled = await xTicks(page);
+        assert.ok(Math.max(...wheeled) < 250, `the wheel did not zoom: ${wheeled}`);
+        await page.mouse.down();
+        await page.mouse.move(box.x + box.width * 0.6, box.y + box.height / 2, { steps: 4 });
+        await page.mouse.up();
+        const panned = await xTicks(page);
+        assert.ok(Math.min(...panned) < Math.min(...wheeled), `the drag did not pan: ${panned}`);
+        await page.keyboard.press('0');
+        assert.ok((await xTicks(page)).includes(250));
+
+        // The toe's read-out follows the pointer and leaves with it.
+        await page.$eval('#toe-view', (el) => el.scrollIntoView({ block: 'center' }));
+        const toe = await (await page.$('#toe-view')).boundingBox();
+        await page.mouse.move(toe.x + toe.width / 2, toe.y + toe.height / 2, { steps: 3 });
+        assert.match(await page.$eval('#toe-readout', (el) => el.textContent), /^input \d+: /);
+        await page.mouse.move(1, 1);
+        assert.match(await page.$eval('#toe-readout', (el) => el.textContent), /^Point at the plot/);
+        await page.close();
+    });
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+test('at 360 and 1280 px, light and dark: the plot fits, its text is readable, axe-core ' +
+    'finds nothing', async () => {
+    for (const [width, height] of [[360, 740], [1280, 800]]) {
+        for (const scheme of ['light', 'dark']) {
+            const where = `${width} px, ${scheme}`;
+            const page = await openPage(`${page_url}#gamma=2.2,1.8`, { width, height },
+                { bypassPolicy: true });
+            await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+            const layout = await page.evaluate(() => {
+                const sizes = [...document.querySelectorAll('.plot span')]
+                    .map((text) => parseFloat(getComputedStyle(text).fontSize));
+                const plot = document.getElementById('plot');
+                const ticks = [...plot.querySelectorAll('.tick')].map((t) => t.getBoundingClientRect());
+                return { smallest: Math.min(...sizes), plot: plot.getBoundingClientRect().toJSON(),
+                    ticksRight: Math.max(...ticks.map((t) => t.right)),
+                    pageWidth: document.documentElement.scrollWidth };
+            });
+            assert.ok(layout.pageWidth <= width, `${where}: the page is ${layout.pageWidth} px wide`);
+            assert.ok(layout.plot.right <= width && layout.ticksRight <= layout.plot.right,
+                `${where}: the plot ends at ${layout.plot.right}, its labels at ${layout.ticksRight}`);
+            assert.ok(layout.smallest >= 12, `${where}: plot text at ${layout.smallest} px`);
+            if (width === 360) {
+                assert.ok(layout.plot.bottom <= height, `${where}: the first screen does not show the plot`);
+            }
+            await page.addScriptTag({ content: axeSource });
+            const { violations, incomplete } = await page.evaluate(() =>
+                window.axe.run(document, { resultTypes: ['violations', 'incomplete'] }));
+            const listed = (results) => results.map((r) => `${r.id}: ${r.nodes.map((n) =>
+                `${n.target} (${[...n.any, ...n.all, ...n.none].map((c) => c.message).join('; ')})`).join(', ')}`);
+            assert.deepEqual(listed(violations), [], `${where}: axe-core's violations`);
+            assert.deepEqual(listed(incomplete), [], `${where}: left for review by axe-core`);
+            await page.screenshot({ path: path.join(wasmBuild, `explorer-${width}-${scheme}.png`) });
+            await page.close();
+        }
+    }
 });
 
 test('no console error and no page exception', () => {

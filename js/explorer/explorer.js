@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The curve explorer: settings in, the library's tables out, drawn as tevorlin-curve plots
-// them, with a read-out, the table, copies in the tool's formats and the view in the URL.
-// Built into one page with the package and tool_output.js (js/scripts/build-explorer.mjs).
-// The colour-tool files come from the package's colour_files.js: red, green, blue are the
-// first three curves.
+// The curve explorer: settings in, the library's tables out, drawn for the screen as curves,
+// their differences or their inverse, with zoom, read-outs, the table, copies and downloads
+// in the tool's formats (the tool's own writers, from the package's files.js; red, green,
+// blue are the first three curves for the colour-tool files) and the view in the URL.
+// Built into one page with the package and screen_plot.js (js/scripts/build-explorer.mjs).
 import { gammaTable } from '../index.js';
-import { cubeFile, iccProfile, spi1dFile } from '../colour_files.js';
-import {
-    curveStyles, curves, fitOutputs, formatGamma, formatTables, gridAndTicks, makeFrame,
-    mainFrame, niceStep, renderSvgPlot, toeReach,
-} from './tool_output.js';
+import { cubeFile, iccProfile, spi1dFile, svgPlot, tableText } from '../files.js';
+import { drawPlot, panWindow, zoomWindow } from './screen_plot.js';
 
 const DEFAULTS = { gammas: [2.2], levelMultiplier: 16, peakScale: 255, mode: 1, subMode: 0 };
 const MAX_CURVES = 12;
@@ -18,7 +15,16 @@ const WHOLE_PATTERN = /^[+-]?\d+$/;
 
 const $ = (id) => document.getElementById(id);
 const curveList = $('curves');
-const state = { curves: [], nextId: 0, readoutInput: null, tables: [], settings: null };
+const state = {
+    curves: [], nextId: 0, tables: [], settings: null, fullRange: 0,
+    view: 'curves', windows: {}, readout: { main: null, toe: null }, frames: {},
+    widths: {},  // each plot's box, from a ResizeObserver: a redraw then forces no layout
+};
+// Screen colours that read on a light and a dark background; a curve keeps its own once chosen.
+const PALETTE = ['#2f6fde', '#d9452b', '#1b9e5a', '#c77c02', '#8a4fd8', '#d63c8f', '#1596b0',
+    '#6f9a12', '#e0651c', '#5a5fe0', '#0f9e8e', '#a0711a'];
+// A gamma as the page shows it: the shortest text that reads back as the same double.
+const formatGamma = (gamma) => String(gamma === 0 ? 0 : gamma);
 // Redraw times, and the first render's end in ms after navigation started.
 const timing = { renders: 0, lastMs: 0, maxMs: 0, firstRenderMs: 0 };
 window.tevorlinExplorer = timing;  // read by the browser test
@@ -200,30 +206,6 @@ function settingsFromControls() {
     };
 }
 
-// Screen colours: the tool's, except where the user chose another.
-function recolour(svg, tables) {
-    const styles = curveStyles(tables);
-    let out = svg;
-    state.curves.forEach((curve, i) => {
-        if (curve.colour && curve.colour.toUpperCase() !== styles[i].colour) {
-            out = out.replaceAll(`stroke="${styles[i].colour}"`, `stroke="${curve.colour}"`);
-        }
-    });
-    return out;
-}
-
-function drawToeView(tables) {
-    const reach = Math.max(toeReach(tables), 32);
-    const frame = makeFrame(56, 620, 16, 276, reach, niceStep(reach, 8));
-    fitOutputs(frame, 0, reach * 2.5, 5);
-    const svg = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 640 310" ' +
-        'font-family="DejaVu Sans, Helvetica, Arial, sans-serif" role="img" ' +
-        `aria-label="Inputs 0 to ${reach}, enlarged"><rect width="100%" height="100%" fill="#fff"/>` +
-        `${gridAndTicks(frame, 11)}${curves(frame, tables, curveStyles(tables), 'toe-view-area', 2)}` +
-        '</svg>';
-    $('toe-view').innerHTML = recolour(svg, tables);
-}
-
 function drawTable(tables) {
     const head = `<tr><th scope="col">input</th>${tables.map((t) =>
         `<th scope="col">\u03b3 = ${formatGamma(t.gamma)}</th>`).join('')}</tr>`;
@@ -237,39 +219,138 @@ function drawTable(tables) {
     table.tBodies[0].innerHTML = body;
 }
 
-function showReadout() {
-    const input = state.readoutInput;
+const curveColour = (i) => state.curves[i].colour || PALETTE[i % PALETTE.length];
+
+// The first input whose code reaches each code: a staircase over the codes, from the running
+// maximum (a table need not rise everywhere).
+function inverseSteps(codes) {
+    const points = [];
+    let reached = -Infinity;
+    for (let input = 0; input < 256; ++input) {
+        if (codes[input] > reached) {
+            if (points.length) points.push([reached, input]);
+            points.push([codes[input], input]);  // codes up to this one are first reached here
+            reached = codes[input];
+        }
+    }
+    return points;
+}
+
+function firstInputReaching(codes, code) {
+    for (let input = 0; input < 256; ++input) {
+        if (codes[input] >= code) return input;
+    }
+    return null;
+}
+
+// Each view's series, axes and whole extent.
+function viewData(view) {
     const tables = state.tables;
-    const readout = $('readout');
-    document.querySelectorAll('#table tr.current').forEach((row) => row.classList.remove('current'));
-    const cursor = document.querySelector('#plot line.cursor');
-    if (input === null) {
+    const inputs = (values) => Array.from(values, (v, input) => [input, v]);
+    if (view === 'difference') {
+        const base = tables[0].codes;
+        return {
+            series: tables.slice(1).map((t, i) => ({ colour: curveColour(i + 1),
+                points: inputs(t.codes.map((code, input) => code - base[input])) })),
+            xLabel: 'input', yLabel: `code minus curve 1's (\u03b3 = ${formatGamma(tables[0].gamma)})`,
+            xSpan: [0, 255],
+        };
+    }
+    if (view === 'inverse') {
+        const series = tables.map((t, i) => ({ colour: curveColour(i), points: inverseSteps(t.codes) }));
+        const codes = tables.flatMap((t) => [t.codes[0], Math.max(...t.codes)]);
+        return { series, xLabel: 'output code', yLabel: 'first input reaching it',
+            xSpan: [Math.min(...codes), Math.max(...codes)], ySpan: [0, 255] };
+    }
+    return { series: tables.map((t, i) => ({ colour: curveColour(i), points: inputs(t.codes) })),
+        xLabel: 'input', yLabel: 'output code', xSpan: [0, 255] };
+}
+
+function wholeWindow(data) {
+    const ys = data.series.flatMap((s) => s.points.map(([, y]) => y));
+    let [y0, y1] = data.ySpan ?? [Math.min(0, ...ys), Math.max(0, ...ys)];
+    if (y1 - y0 < 1) [y0, y1] = [y0 - 1, y1 + 1];
+    let [x0, x1] = data.xSpan;
+    if (x1 - x0 < 1) [x0, x1] = [x0 - 1, x1 + 1];
+    const pad = (y1 - y0) * 0.03;
+    return { x0, x1, y0: y0 - pad, y1: y1 + pad };
+}
+
+// The toe: inputs up to twice the longest identity run (at least 32), outputs to match.
+function toeWindow() {
+    let toe = 0;
+    for (const t of state.tables) {
+        let run = 0;
+        while (run < 256 && t.codes[run] === run) run += 1;
+        toe = Math.max(toe, run);
+    }
+    const reach = Math.min(Math.max(2 * toe, 32), 255);
+    return { x0: 0, x1: reach, y0: 0, y1: reach * 2.5 };
+}
+
+function drawViews() {
+    if (state.view === 'difference' && state.tables.length < 2) {
+        state.view = 'curves';
+        $('view').value = 'curves';
+    }
+    $('view').querySelector('option[value="difference"]').disabled = state.tables.length < 2;
+    const data = viewData(state.view);
+    const window = state.windows[state.view] ?? wholeWindow(data);
+    const names = { curves: 'the curves', difference: 'each curve minus curve 1',
+        inverse: 'the inverse: for each output code, the first input that reaches it' };
+    state.widths.main ??= $('plot').clientWidth;
+    state.widths.toe ??= $('toe-view').clientWidth;
+    state.frames.main = drawPlot($('plot'), { ...data, window, width: state.widths.main,
+        cursor: state.readout.main });
+    $('plot').setAttribute('aria-label', `Plot of ${names[state.view]}: arrow keys move the ` +
+        'read-out; + and - zoom, Shift with the arrows pans, 0 resets');
+    state.frames.toe = drawPlot($('toe-view'), { ...viewData('curves'), window: toeWindow(),
+        width: state.widths.toe,
+        cursor: state.readout.toe });
+    $('legend').innerHTML = state.tables.map((t, i) => (state.view === 'difference' && i === 0 ? ''
+        : `<li><span class="swatch" data-colour="${i}"></span>\u03b3 = ${formatGamma(t.gamma)}</li>`)).join('');
+    $('legend').querySelectorAll('.swatch').forEach((swatch) => {
+        swatch.style.backgroundColor = curveColour(Number(swatch.dataset.colour));
+    });
+    $('reset-zoom').disabled = !state.windows[state.view];
+}
+
+function showReadout(which) {
+    const at = state.readout[which];
+    const readout = $(which === 'main' ? 'readout' : 'toe-readout');
+    const tables = state.tables;
+    if (which === 'main') {
+        document.querySelectorAll('#table tr.current').forEach((row) => row.classList.remove('current'));
+    }
+    if (at === null) {
         readout.textContent = 'Point at the plot, or focus it and use the arrow keys, to read the curves.';
-        cursor?.remove();
         return;
     }
-    readout.textContent = `input ${input}: ${tables.map((t) =>
-        `\u03b3 = ${formatGamma(t.gamma)} \u2192 ${t.codes[input]}`).join(', ')}`;
-    const row = document.querySelector(`#table tr[data-input="${input}"]`);
-    row?.classList.add('current');
-    row?.scrollIntoView({ block: 'nearest' });
-    const svg = document.querySelector('#plot svg');
-    if (svg) {
-        const frame = mainFrame(tables);
-        let line = cursor;
-        if (!line) {
-            line = document.createElementNS('http://www.w3.org/2000/svg', 'line');
-            line.setAttribute('class', 'cursor');
-            line.setAttribute('stroke', '#d00');
-            line.setAttribute('stroke-width', '1');
-            svg.append(line);
-        }
-        const x = frame.x(input);
-        line.setAttribute('x1', x);
-        line.setAttribute('x2', x);
-        line.setAttribute('y1', frame.top);
-        line.setAttribute('y2', frame.bottom);
+    if (which === 'main' && state.view === 'inverse') {
+        readout.textContent = `code ${at}: ${tables.map((t) => {
+            const input = firstInputReaching(t.codes, at);
+            return `\u03b3 = ${formatGamma(t.gamma)} first reaches it at ${input ?? 'no input'}`;
+        }).join(', ')}`;
+        return;
     }
+    const base = tables[0].codes[at];
+    readout.textContent = `input ${at}: ${tables.map((t, i) => {
+        const difference = state.view === 'difference' && which === 'main' && i > 0
+            ? ` (${t.codes[at] - base >= 0 ? '+' : ''}${t.codes[at] - base})` : '';
+        return `\u03b3 = ${formatGamma(t.gamma)} \u2192 ${t.codes[at]}${difference}`;
+    }).join(', ')}`;
+    const row = document.querySelector(`#table tr[data-input="${at}"]`);
+    if (row) {
+        row.classList.add('current');
+        const scroller = row.closest('.table-scroll');
+        scroller.scrollTop = row.offsetTop - scroller.clientHeight / 2;
+    }
+}
+
+function readAt(which, value) {
+    state.readout[which] = value;
+    drawViews();
+    showReadout(which);
 }
 
 function writeUrl(settings) {
@@ -297,17 +378,21 @@ function update() {
     labelCurves();
     state.tables = tables;
     state.settings = settings;
-    const styles = curveStyles(tables);
+    state.fullRange = fullRange;
     state.curves.forEach((curve, i) => {
         if (!curve.colour) {
-            curve.colourInput.value = styles[i].colour.toLowerCase();  // the tool's, until chosen
+            curve.colourInput.value = PALETTE[i % PALETTE.length];  // the palette's, until chosen
         }
     });
-    const svg = renderSvgPlot(settings, tables).replace(/^<\?xml[^>]*>\n/, '');
-    $('plot').innerHTML = recolour(svg, tables);
-    drawToeView(tables);
-    drawTable(tables);
-    showReadout();
+    if (timing.renders === 0) {
+        // The first screen shows the curve first; the table's 256 rows follow a frame later.
+        requestAnimationFrame(() => setTimeout(() => drawTable(state.tables)));
+    } else {
+        drawTable(tables);
+    }
+    drawViews();
+    showReadout('main');
+    showReadout('toe');
     $('add-curve').disabled = state.curves.length >= MAX_CURVES;
     for (const button of document.querySelectorAll('#curves .remove')) {
         button.disabled = state.curves.length <= 1;
@@ -321,21 +406,18 @@ function update() {
 
 // ---- copies ----
 
+// The chosen format's file for the curves shown, made by the tool's own writers.
 function exported() {
     const format = $('format').value;
     const extension = { text: 'txt', csv: 'csv', json: 'json', c: 'c', svg: 'svg', cube: 'cube',
         spi1d: 'spi1d', icc: 'icc' }[format];
-    const name = `tevorlin-gamma-${state.tables.map((t) => formatGamma(t.gamma)).join('_')}.${extension}`;
-    const colourFile = { cube: cubeFile, spi1d: spi1dFile, icc: iccProfile }[format];
-    if (!colourFile) {
-        const text = format === 'svg' ? renderSvgPlot(state.settings, state.tables)
-            : formatTables(format, state.settings, state.tables);
-        return { format, data: text, name };
-    }
+    const gammas = state.tables.map((t) => t.gamma);
+    const name = `tevorlin-gamma-${gammas.map(formatGamma).join('_')}.${extension}`;
+    const settings = { ...state.settings, gamma: gammas.length === 1 ? gammas[0] : gammas };
+    const write = { cube: cubeFile, spi1d: spi1dFile, icc: iccProfile, svg: svgPlot }[format] ??
+        ((s) => tableText(s, format));
     try {
-        const gammas = state.tables.map((t) => t.gamma);
-        const data = colourFile({ ...state.settings, gamma: gammas.length === 1 ? gammas[0] : gammas });
-        return { format, data, name };
+        return { format, data: write(settings), name };
     } catch (error) {
         if (!(error instanceof RangeError)) throw error;
         return { format, error: `No ${extension} file: ${error.message}.` };
@@ -383,34 +465,122 @@ $('download').addEventListener('click', () => {
     $('copy-status').textContent = `Downloaded ${name}.`;
 });
 
-// ---- the plot's read-out ----
+// ---- read-outs, zoom and pan ----
 
+// The data point under a pointer event, in a plot's frame.
+function pointed(which, event) {
+    const frame = state.frames[which];
+    const element = $(which === 'main' ? 'plot' : 'toe-view');
+    const box = element.getBoundingClientRect();
+    const left = event.clientX - box.left - element.clientLeft;
+    const top = event.clientY - box.top - element.clientTop;
+    return { frame, x: frame.dataX(left), y: frame.dataY(top) };
+}
+
+// The read-out's position for a data x: an input from 0 to 255, or in the inverse view a code.
+function readoutAt(which, x) {
+    const inverse = which === 'main' && state.view === 'inverse';
+    const [low, high] = inverse ? [Math.min(...state.tables.map((t) => t.codes[0])),
+        Math.max(...state.tables.flatMap((t) => [...t.codes]))] : [0, 255];
+    const at = Math.round(x);
+    return at >= low && at <= high ? at : null;
+}
+
+function setWindow(window) {
+    state.windows[state.view] = window;
+    drawViews();
+}
+
+const pointers = new Map();  // the pointers down on the main plot, for pans and pinches
+for (const which of ['main', 'toe']) {
+    const element = $(which === 'main' ? 'plot' : 'toe-view');
+    element.addEventListener('pointermove', (event) => {
+        if (which === 'main' && pointers.has(event.pointerId)) {
+            const last = pointers.get(event.pointerId);
+            pointers.set(event.pointerId, event);
+            const frame = state.frames.main;
+            if (pointers.size === 1) {  // a pan, by the pointer's move in data units
+                const dx = frame.dataX(last.clientX) - frame.dataX(event.clientX);
+                const dy = frame.dataY(last.clientY) - frame.dataY(event.clientY);
+                setWindow(panWindow(frame, dx, dy));
+            } else if (pointers.size === 2) {  // a pinch: the pointers' spread changes the zoom
+                const [a, b] = [...pointers.values()];
+                const other = a === event ? b : a;
+                const spread = (p, q) => Math.hypot(p.clientX - q.clientX, p.clientY - q.clientY);
+                const factor = spread(last, other) / Math.max(spread(event, other), 1);
+                const { x, y } = pointed('main', event);
+                setWindow(zoomWindow(frame, factor, x, y));
+            }
+            return;
+        }
+        readAt(which, readoutAt(which, pointed(which, event).x));
+    });
+    element.addEventListener('pointerleave', () => readAt(which, null));
+    element.addEventListener('keydown', (event) => {
+        const inverse = which === 'main' && state.view === 'inverse';
+        const frame = state.frames[which];
+        if (which === 'main' && (event.key === '+' || event.key === '=' || event.key === '-')) {
+            event.preventDefault();
+            const factor = event.key === '-' ? 1.25 : 0.8;
+            setWindow(zoomWindow(frame, factor, (frame.x0 + frame.x1) / 2, (frame.y0 + frame.y1) / 2));
+            return;
+        }
+        if (which === 'main' && event.key === '0') {
+            event.preventDefault();
+            $('reset-zoom').click();
+            return;
+        }
+        const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowDown: [0, -1], ArrowUp: [0, 1] };
+        if (which === 'main' && event.shiftKey && event.key in arrows) {  // pan by a tenth
+            event.preventDefault();
+            const [sx, sy] = arrows[event.key];
+            setWindow(panWindow(frame, sx * (frame.x1 - frame.x0) / 10, sy * (frame.y1 - frame.y0) / 10));
+            return;
+        }
+        const steps = { ArrowLeft: -1, ArrowRight: 1, ArrowDown: -1, ArrowUp: 1, PageDown: -16, PageUp: 16 };
+        const [low, high] = inverse ? [Math.ceil(frame.x0), Math.floor(frame.x1)] : [0, 255];
+        let at = state.readout[which] ?? low;
+        if (event.key in steps) at += steps[event.key];
+        else if (event.key === 'Home') at = low;
+        else if (event.key === 'End') at = high;
+        else return;
+        event.preventDefault();
+        readAt(which, Math.min(Math.max(at, low), high));
+    });
+}
 const plot = $('plot');
-plot.addEventListener('pointermove', (event) => {
-    const svg = plot.querySelector('svg');
-    if (!svg) return;
-    const box = svg.getBoundingClientRect();
-    const x = (event.clientX - box.left) * svg.viewBox.baseVal.width / box.width;
-    const frame = mainFrame(state.tables);
-    const input = Math.round((x - frame.left) / (frame.right - frame.left) * 255);
-    state.readoutInput = input >= 0 && input <= 255 ? input : null;
-    showReadout();
-});
-plot.addEventListener('pointerleave', () => {
-    state.readoutInput = null;
-    showReadout();
-});
-plot.addEventListener('keydown', (event) => {
-    const steps = { ArrowLeft: -1, ArrowRight: 1, ArrowDown: -1, ArrowUp: 1, PageDown: -16, PageUp: 16 };
-    let input = state.readoutInput ?? 0;
-    if (event.key in steps) input += steps[event.key];
-    else if (event.key === 'Home') input = 0;
-    else if (event.key === 'End') input = 255;
-    else return;
+plot.addEventListener('wheel', (event) => {
     event.preventDefault();
-    state.readoutInput = Math.min(Math.max(input, 0), 255);
-    showReadout();
+    const { frame, x, y } = pointed('main', event);
+    setWindow(zoomWindow(frame, Math.exp(Math.max(Math.min(event.deltaY, 200), -200) * 0.002), x, y));
+}, { passive: false });
+plot.addEventListener('pointerdown', (event) => {
+    event.preventDefault();  // a drag pans: it selects no text and drags nothing away
+    plot.focus();
+    pointers.set(event.pointerId, event);
+    plot.setPointerCapture(event.pointerId);
 });
+for (const type of ['pointerup', 'pointercancel']) {
+    plot.addEventListener(type, (event) => pointers.delete(event.pointerId));
+}
+$('reset-zoom').addEventListener('click', () => {
+    delete state.windows[state.view];
+    drawViews();
+});
+$('view').addEventListener('change', () => {
+    state.view = $('view').value;
+    state.readout.main = null;
+    drawViews();
+    showReadout('main');
+});
+const resized = new ResizeObserver((entries) => {
+    for (const entry of entries) {
+        state.widths[entry.target === plot ? 'main' : 'toe'] = Math.floor(entry.contentRect.width);
+    }
+    if (state.tables.length) drawViews();
+});
+resized.observe(plot);
+resized.observe($('toe-view'));
 
 // ---- the other settings, and the view from the URL ----
 

@@ -19,8 +19,8 @@ const script = [
     withoutImports(read(packageDir, 'gamma_table.js')),
     withoutImports(read(packageDir, 'index.js')),
     read(packageDir, 'tevorlin_writers_wasm.js'),
-    withoutImports(read(packageDir, 'colour_files.js')),
-    read(explorerDir, 'tool_output.js'),
+    withoutImports(read(packageDir, 'files.js')),
+    read(explorerDir, 'screen_plot.js'),
     withoutImports(read(explorerDir, 'explorer.js')),
 ].join('\n');
 if (script.includes('</script')) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The files colour tools read, for tables of the given settings: a .cube or .spi1d 1D LUT and
-// an ICC display profile whose vcgt tag holds the tables. They are made by tevorlin-curve's
-// own writers, compiled to WebAssembly, so they are byte for byte the tool's files.
+// What tevorlin-curve writes for tables of the given settings: its text, CSV, JSON and C
+// formats, its SVG plot, and the files colour tools read (a .cube or .spi1d 1D LUT and an ICC
+// display profile whose vcgt tag holds the tables). They are made by the tool's own writers,
+// compiled to WebAssembly, so they are byte for byte the tool's output.
 import { instantiateEmbeddedSync } from './embedded_module.js';
 import { gammaTable, TABLE_SIZE } from './index.js';
 import { writersWasmBase64 } from './tevorlin_writers_wasm.js';
@@ -10,7 +11,7 @@ import { writersWasmBase64 } from './tevorlin_writers_wasm.js';
 // loads faster.
 let compiledWriters = null;
 const writersModule = () => (compiledWriters ??= instantiateEmbeddedSync(writersWasmBase64));
-const COLOUR_FORMATS = { cube: 0, spi1d: 1, icc: 2 };
+const FORMATS = { text: 0, csv: 1, json: 2, c: 3, svg: 4, cube: 5, spi1d: 6, icc: 7 };
 // The latest creation time a profile can state: the end of 9999.
 const LATEST_TIME = 253402300799;
 
@@ -19,37 +20,60 @@ function writeFile(format, settings, creationTime) {
         throw new TypeError('settings must be an object');
     }
     const gammas = Array.isArray(settings.gamma) ? settings.gamma : [settings.gamma];
-    if (gammas.length !== 1 && gammas.length !== 3) {
+    const colourFile = FORMATS[format] > FORMATS.svg;
+    if (colourFile && gammas.length !== 1 && gammas.length !== 3) {
         throw new RangeError('colour-tool formats take one gamma or three (red, green, blue), ' +
                              `not ${gammas.length}`);
+    }
+    const writers = writersModule();
+    if (gammas.length < 1 || gammas.length > writers.maxTables()) {
+        throw new RangeError(`give from 1 to ${writers.maxTables()} gammas, not ${gammas.length}`);
     }
     if (new Set(gammas).size !== gammas.length) {
         throw new RangeError('each gamma may be given once');
     }
-    const colourWriters = writersModule();
-    const { memory } = colourWriters;
-    const tables = new Int32Array(memory.buffer, colourWriters.tablesAddress(), 3 * TABLE_SIZE);
+    const { memory } = writers;
+    const tables = new Int32Array(memory.buffer, writers.tablesAddress(), gammas.length * TABLE_SIZE);
     gammas.forEach((gamma, i) => {
         gammaTable({ ...settings, gamma }, tables.subarray(i * TABLE_SIZE, (i + 1) * TABLE_SIZE));
     });
+    new Float64Array(memory.buffer, writers.gammasAddress(), gammas.length).set(gammas);
     const { levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
-    const length = colourWriters.writeColourFile(COLOUR_FORMATS[format], gammas.length, gammas[0],
-        gammas[1] ?? 0, gammas[2] ?? 0, levelMultiplier, peakScale, mode, subMode, creationTime);
-    const bytes = new Uint8Array(memory.buffer, colourWriters.resultAddress(), Math.abs(length));
+    const length = writers.writeFile(FORMATS[format], gammas.length, levelMultiplier, peakScale,
+        mode, subMode, creationTime);
+    const bytes = new Uint8Array(memory.buffer, writers.resultAddress(), Math.abs(length));
     if (length < 0) {
         throw new RangeError(new TextDecoder().decode(bytes));
     }
     return bytes.slice();
 }
 
+const text = (format, settings) => new TextDecoder().decode(writeFile(format, settings, 0));
+
+/**
+ * The tables as tevorlin-curve prints them: format 'text' (the default), 'csv', 'json' or
+ * 'c'; settings.gamma is one gamma or an array of them.
+ */
+export function tableText(settings, format = 'text') {
+    if (!['text', 'csv', 'json', 'c'].includes(format)) {
+        throw new RangeError(`format must be text, csv, json or c, not ${format}`);
+    }
+    return text(format, settings);
+}
+
+/** The SVG plot of the tables that tevorlin-curve --plot draws. */
+export function svgPlot(settings) {
+    return text('svg', settings);
+}
+
 /** A 1D .cube LUT of the tables: each entry as code / full-range code, clamped to 0..1. */
 export function cubeFile(settings) {
-    return new TextDecoder().decode(writeFile('cube', settings, 0));
+    return text('cube', settings);
 }
 
 /** An OpenColorIO .spi1d LUT of the tables: one component for one gamma, three for three. */
 export function spi1dFile(settings) {
-    return new TextDecoder().decode(writeFile('spi1d', settings, 0));
+    return text('spi1d', settings);
 }
 
 /**

@@ -1,6 +1,24 @@
 // SPDX-License-Identifier: MIT
 import type { GammaSettings } from './index.js';
 
+/** The settings of the tool's formats and plot: one gamma or several, each given once (at
+ * most 64). */
+export interface TableSettings extends Omit<GammaSettings, 'gamma'> {
+    gamma: number | number[];
+}
+
+/**
+ * The tables as tevorlin-curve prints them (its --format text, csv, json or c).
+ * @throws {RangeError} a format other than those, no gamma or more than 64, a repeated gamma,
+ *   or a setting gammaTable refuses.
+ * @throws {TypeError} settings that gammaTable refuses as such.
+ */
+export declare function tableText(settings: TableSettings,
+                                  format?: 'text' | 'csv' | 'json' | 'c'): string;
+
+/** The SVG plot tevorlin-curve --plot draws of the tables. @throws as tableText. */
+export declare function svgPlot(settings: TableSettings): string;
+
 /** The settings of a colour-tool file: one gamma (the same curve in red, green and blue) or
  * three (red, green, blue). */
 export interface ColourFileSettings extends Omit<GammaSettings, 'gamma'> {

@@ -1,14 +1,52 @@
 // SPDX-License-Identifier: MIT
-// tevorlin/colour-files against the native tool: the same .cube, .spi1d and ICC bytes for
-// random settings (clamped tables and mode 3 among them), and its refusals.
+// tevorlin/files against the native tool: for random settings and sets of gammas, every table
+// format, the SVG plot and the .cube, .spi1d and ICC files (clamped tables and mode 3 among
+// them) byte for byte what tevorlin-curve writes (the native build's, or the one
+// TEVORLIN_CURVE names), and the refusals.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 
 import { generator, loadPackage, runTool, toolPath } from './support.mjs';
 
-const { cubeFile, spi1dFile, iccProfile } = await loadPackage('colour_files.js');
+const { cubeFile, spi1dFile, iccProfile, svgPlot, tableText } = await loadPackage('files.js');
 const EPOCH = 1700000000;
+
+test('every format and the plot equal the tool\'s output', { skip: !existsSync(toolPath) &&
+        `${toolPath} is not built` }, () => {
+    const random = generator(20261224);
+    const pick = (values) => values[Math.floor(random() * values.length)];
+    for (let round = 0; round < 60; ++round) {
+        const count = pick([1, 1, 2, 3, 5, 8, 9, 12, 25, 30, 64]);
+        const gammas = [];
+        while (gammas.length < count) {  // the tool refuses a gamma given twice
+            const gamma = pick([() => Math.round(random() * 500) / 100, () => random() * 5,
+                () => 1.9 + random() * 0.2, () => random() * 1e-3, () => random() * 1e-6,
+                () => pick([0, 1.9, 5, 2.2])])();
+            if (!gammas.includes(gamma)) {
+                gammas.push(gamma);
+            }
+        }
+        const [mode, subMode] = pick([[0, 0], [1, 0], [2, 0], [3, 0], [3, 1], [3, 2], [3, 3],
+            [3, 7], [9, 0], [-1, 2]]);
+        const s = {
+            levelMultiplier: pick([1, 2, 4, 16, 256, 0, -3, Math.floor(random() * 4096),
+                2147483647]),
+            peakScale: pick([255, 128, 1, 0, -255, Math.floor(random() * 256), 1000]),
+            mode, subMode,
+        };
+        const settings = { ...s, gamma: count === 1 && random() < 0.5 ? gammas[0] : gammas };
+        const gammaTexts = gammas.map((g) => g.toExponential());  // exact: read back as g
+        const where = `gammas ${gammaTexts}, ${JSON.stringify(s)}`;
+        for (const format of ['text', 'csv', 'json', 'c']) {
+            assert.equal(tableText(settings, format), runTool(gammaTexts, s, [`--format=${format}`]),
+                `--format ${format}, ${where}`);
+        }
+        assert.equal(svgPlot(settings), runTool(gammaTexts, s, ['--plot', '-']), `--plot, ${where}`);
+    }
+    assert.equal(tableText({ gamma: 2.2 }), runTool(['2.2'], { levelMultiplier: 16,
+        peakScale: 255, mode: 1, subMode: 0 }, []), 'text is the default format');
+});
 
 test('every colour file equals the tool\'s bytes', { skip: !existsSync(toolPath) &&
         `${toolPath} is not built` }, () => {
@@ -52,6 +90,13 @@ test('the refusals name what is wrong', () => {
         [() => iccProfile({ gamma: 2.2 }, { creationTime: 1.5 }), RangeError, /creationTime/],
         [() => iccProfile({ gamma: 2.2 }, { creationTime: -1 }), RangeError, /creationTime/],
         [() => iccProfile({ gamma: 2.2 }, { creationTime: 253402300800 }), RangeError, /creationTime/],
+        [() => tableText({ gamma: 2.2 }, 'svg'), RangeError, /format must be/],
+        [() => tableText({ gamma: [] }), RangeError, /from 1 to 64 gammas/],
+        [() => svgPlot({ gamma: Array.from({ length: 65 }, (_, i) => i / 20) }), RangeError,
+            /from 1 to 64 gammas/],
+        [() => tableText({ gamma: [1, 2, 1] }, 'csv'), RangeError, /once/],
+        [() => svgPlot({ gamma: 6 }), RangeError, /gamma/],
+        [() => tableText({ gamma: 2.2, multiplier: 4 }), TypeError, /multiplier/],
     ];
     for (const [call, type, message] of cases) {
         assert.throws(call, (error) => error instanceof type && message.test(error.message),

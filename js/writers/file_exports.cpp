@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// The writers' WebAssembly module: tevorlin-curve's own writers (its table formats, its SVG
+// plot and the colour-tool files) for the npm package and the explorer. The host puts up to
+// MAX_TABLES gammas at gammasAddress() and their tables at tablesAddress(), calls writeFile,
+// and reads the file (or, on a negative length, the tool's one-line error) at resultAddress().
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "colour_channels.h"
+#include "icc_profile.h"
+#include "svg_plot.h"
+#include "table_formats.h"
+
+namespace {
+
+using namespace tevorlin::cli;
+
+constexpr int32_t MAX_TABLES = 64;
+double gammas[MAX_TABLES];
+int32_t tables[MAX_TABLES][TEVORLIN_TABLE_SIZE];
+// The last file written. A pointer, not a string: the module runs no constructors or
+// destructors of its own, having no start-up.
+std::string* result = nullptr;
+
+int32_t putResult(std::string text, bool isError) {
+    if (result == nullptr) {
+        result = new std::string;
+    }
+    *result = std::move(text);
+    const auto size = static_cast<int32_t>(result->size());
+    return isError ? -size : size;
+}
+
+// The format numbers the package uses, in its order.
+constexpr OutputFormat TABLE_FORMATS[] = {OutputFormat::Text, OutputFormat::Csv,
+                                          OutputFormat::Json, OutputFormat::C};
+constexpr int32_t SVG_PLOT = 4;
+constexpr OutputFormat COLOUR_FORMATS[] = {OutputFormat::Cube, OutputFormat::Spi1d,
+                                           OutputFormat::Icc};
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((export_name("maxTables"))) int32_t maxTables() { return MAX_TABLES; }
+
+__attribute__((export_name("gammasAddress"))) double* gammasAddress() { return gammas; }
+
+__attribute__((export_name("tablesAddress"))) int32_t* tablesAddress() { return &tables[0][0]; }
+
+__attribute__((export_name("resultAddress"))) const char* resultAddress() {
+    return result != nullptr ? result->data() : nullptr;
+}
+
+// format: 0 text, 1 CSV, 2 JSON, 3 C, 4 the SVG plot, 5 cube, 6 spi1d, 7 icc; the first
+// tableCount gammas and tables as above; creationTime in seconds since 1970 dates a profile.
+// Returns the file's length, or minus the length of an error message.
+__attribute__((export_name("writeFile"))) int32_t writeFile(int32_t format, int32_t tableCount,
+                                                            int32_t levelMultiplier,
+                                                            int32_t peakScale, int32_t mode,
+                                                            int32_t subMode,
+                                                            double creationTime) {
+    if (format < 0 || format > 7 || tableCount < 1 || tableCount > MAX_TABLES ||
+        !(creationTime >= 0 && creationTime <= static_cast<double>(ICC_LATEST_TIME))) {
+        return putResult("bad arguments to writeFile", true);
+    }
+    std::vector<CurveTable> curveTables;
+    for (size_t i = 0; i < static_cast<size_t>(tableCount); ++i) {
+        CurveTable table{gammas[i], 0, {}};
+        std::memcpy(table.codes.data(), tables[i], sizeof tables[i]);
+        curveTables.push_back(table);
+    }
+    const CurveSettings settings{levelMultiplier, peakScale, mode, subMode};
+    if (format < SVG_PLOT) {
+        return putResult(formatTables(TABLE_FORMATS[format], settings, curveTables), false);
+    }
+    if (format == SVG_PLOT) {
+        return putResult(renderSvgPlot(settings, curveTables), false);
+    }
+    ColourChannels channels;
+    std::string error;
+    if (!makeColourChannels(settings, curveTables, channels, error)) {
+        return putResult(error, true);
+    }
+    return putResult(formatColourFile(COLOUR_FORMATS[format - SVG_PLOT - 1], settings,
+                                      curveTables, channels, static_cast<int64_t>(creationTime)),
+                     false);
+}
+
+}  // extern "C"
