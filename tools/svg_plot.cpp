@@ -392,8 +392,8 @@ Legend layOutLegend(const std::vector<CurveTable>& tables, const std::vector<Cur
             [](const CurveTable& a, const CurveTable& b) { return a.gamma < b.gamma; });
         const size_t low = static_cast<size_t>(lowest - tables.begin());
         const size_t high = static_cast<size_t>(highest - tables.begin());
-        legend.labels.push_back(integerText(static_cast<int64_t>(tables.size())) + " curves, \u03b3 from " +
-                                formatGamma(lowest->gamma));
+        legend.labels.push_back(integerText(static_cast<int64_t>(tables.size())) +
+                                " curves, \u03b3 from " + formatGamma(lowest->gamma));
         legend.swatches.push_back(styles[low]);
         legend.labels.push_back("to \u03b3 = " + formatGamma(highest->gamma));
         legend.swatches.push_back(styles[high]);
@@ -443,9 +443,9 @@ std::string renderSvgPlot(const CurveSettings& s, const std::vector<CurveTable>&
     const double width = std::max(MIN_WIDTH, std::ceil(LEGEND_LEFT + legend.width + 16));
     const double height = std::max(MIN_HEIGHT, std::ceil(legendTop + legend.height + 16));
 
-    const std::string settings = "multiplier " + integerText(s.levelMultiplier) +
-                                 ", peak scale " + integerText(s.peakScale) + ", mode " +
-                                 integerText(s.mode) + ", sub-mode " + integerText(s.subMode);
+    const std::string settings = "multiplier " + integerText(s.levelMultiplier) + ", peak scale " +
+                                 integerText(s.peakScale) + ", mode " + integerText(s.mode) +
+                                 ", sub-mode " + integerText(s.subMode);
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +

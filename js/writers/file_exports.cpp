@@ -35,8 +35,8 @@ int32_t putResult(std::string text, bool isError) {
 }
 
 // The format numbers the package uses, in its order.
-constexpr OutputFormat TABLE_FORMATS[] = {OutputFormat::Text, OutputFormat::Csv,
-                                          OutputFormat::Json, OutputFormat::C};
+constexpr OutputFormat TABLE_FORMATS[] = {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json,
+                                          OutputFormat::C};
 constexpr int32_t SVG_PLOT = 4;
 constexpr OutputFormat COLOUR_FORMATS[] = {OutputFormat::Cube, OutputFormat::Spi1d,
                                            OutputFormat::Icc};
@@ -61,8 +61,7 @@ __attribute__((export_name("resultAddress"))) const char* resultAddress() {
 __attribute__((export_name("writeFile"))) int32_t writeFile(int32_t format, int32_t tableCount,
                                                             int32_t levelMultiplier,
                                                             int32_t peakScale, int32_t mode,
-                                                            int32_t subMode,
-                                                            double creationTime) {
+                                                            int32_t subMode, double creationTime) {
     if (format < 0 || format > 7 || tableCount < 1 || tableCount > MAX_TABLES ||
         !(creationTime >= 0 && creationTime <= static_cast<double>(ICC_LATEST_TIME))) {
         return putResult("bad arguments to writeFile", true);
@@ -85,8 +84,8 @@ __attribute__((export_name("writeFile"))) int32_t writeFile(int32_t format, int3
     if (!makeColourChannels(settings, curveTables, channels, error)) {
         return putResult(error, true);
     }
-    return putResult(formatColourFile(COLOUR_FORMATS[format - SVG_PLOT - 1], settings,
-                                      curveTables, channels, static_cast<int64_t>(creationTime)),
+    return putResult(formatColourFile(COLOUR_FORMATS[format - SVG_PLOT - 1], settings, curveTables,
+                                      channels, static_cast<int64_t>(creationTime)),
                      false);
 }
 
