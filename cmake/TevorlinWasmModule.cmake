@@ -12,12 +12,13 @@ target_link_options(tevorlin_wasm PRIVATE -nostartfiles "LINKER:--no-entry"
                     "LINKER:--strip-all")
 
 # tevorlin_writers.wasm: tevorlin-curve's own writers (its formats, its plot, the colour-tool
-# files) for the package and the explorer, a module of its own so that the library's keeps its
-# one export. It too imports nothing; without exceptions,
+# files) and the library's toe figures for the package and the explorer, a module of its own so
+# that the library's keeps its one export. It too imports nothing; without exceptions,
 # and with libc++'s string compiled in, nothing reaches libc++'s error reporting.
 set(tool_sources "${PROJECT_SOURCE_DIR}/tools")
 add_executable(tevorlin_writers_wasm
     "${PROJECT_SOURCE_DIR}/js/writers/file_exports.cpp"
+    "${PROJECT_SOURCE_DIR}/js/writers/toe_figure_exports.cpp"
     "${PROJECT_SOURCE_DIR}/js/writers/allocation.cpp"
     "${tool_sources}/table_facts.cpp" "${tool_sources}/table_formats.cpp"
     "${tool_sources}/colour_channels.cpp" "${tool_sources}/lut_files.cpp"
@@ -25,6 +26,7 @@ add_executable(tevorlin_writers_wasm
 set_target_properties(tevorlin_writers_wasm PROPERTIES OUTPUT_NAME tevorlin_writers SUFFIX .wasm
                                                        RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
 target_compile_features(tevorlin_writers_wasm PRIVATE cxx_std_20)
+target_link_libraries(tevorlin_writers_wasm PRIVATE tevorlin_objects)  # the toe figures
 target_include_directories(tevorlin_writers_wasm PRIVATE "${tool_sources}"
     "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
 target_compile_definitions(tevorlin_writers_wasm PRIVATE TEVORLIN_STATIC _LIBCPP_DISABLE_EXTERN_TEMPLATE)

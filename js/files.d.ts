@@ -19,6 +19,25 @@ export declare function tableText(settings: TableSettings,
 /** The SVG plot tevorlin-curve --plot draws of the tables. @throws as tableText. */
 export declare function svgPlot(settings: TableSettings): string;
 
+/** What a toe curve is built from. */
+export interface ToeFigures {
+    /** Where the toe of slope 1 hands over to the power segment, in input codes. */
+    knee: number;
+    /** The entries that equal their own input code: the knee truncated. */
+    toeLength: number;
+    /** The segment's slope term P = (knee / 256)^(gamma - 1). */
+    slope: number;
+    /** The segment's offset, 256 / (P gamma maxCode peakFraction) - 1 (0 at zero height). */
+    powerOffset: number;
+}
+
+/**
+ * The figures of the toe curve for these settings (gamma above 1.9), by the library's own
+ * code; null for a power curve (gamma up to 1.9).
+ * @throws as gammaTable.
+ */
+export declare function toeFigures(settings: GammaSettings): ToeFigures | null;
+
 /** The settings of a colour-tool file: one gamma (the same curve in red, green and blue) or
  * three (red, green, blue). */
 export interface ColourFileSettings extends Omit<GammaSettings, 'gamma'> {

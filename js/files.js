@@ -2,7 +2,8 @@
 // What tevorlin-curve writes for tables of the given settings: its text, CSV, JSON and C
 // formats, its SVG plot, and the files colour tools read (a .cube or .spi1d 1D LUT and an ICC
 // display profile whose vcgt tag holds the tables). They are made by the tool's own writers,
-// compiled to WebAssembly, so they are byte for byte the tool's output.
+// compiled to WebAssembly, so they are byte for byte the tool's output. The same module gives
+// a toe curve's figures from the library's own code.
 import { instantiateEmbeddedSync } from './embedded_module.js';
 import { gammaTable, TABLE_SIZE } from './index.js';
 import { writersWasmBase64 } from './tevorlin_writers_wasm.js';
@@ -64,6 +65,22 @@ export function tableText(settings, format = 'text') {
 /** The SVG plot of the tables that tevorlin-curve --plot draws. */
 export function svgPlot(settings) {
     return text('svg', settings);
+}
+
+/**
+ * What a toe curve (gamma above 1.9) is built from, by the library's own code: the knee, the
+ * toe's length, the segment's slope term P and its offset; null for a power curve.
+ */
+export function toeFigures(settings) {
+    gammaTable(settings);  // refuses what gammaTable refuses
+    const { gamma, levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
+    const writers = writersModule();
+    if (!writers.writeToeFigures(gamma, levelMultiplier, peakScale, mode, subMode)) {
+        return null;
+    }
+    const [knee, toeLength, slope, powerOffset] =
+        new Float64Array(writers.memory.buffer, writers.toeFiguresAddress(), 4);
+    return { knee, toeLength, slope, powerOffset };
 }
 
 /** A 1D .cube LUT of the tables: each entry as code / full-range code, clamped to 0..1. */

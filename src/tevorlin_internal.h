@@ -75,6 +75,20 @@ void buildPowerCurve(int32_t* curve, double gamma, const LevelParameters& levels
 double solveKnee(double peakValue, double gamma, double lo, double hi,
                  PowPath path = PowPath::Plain);
 
+// What a toe curve is built from: the knee, where the toe of slope 1 hands over to the power
+// segment; the toe's length (the knee truncated); the segment's slope term P =
+// pow(knee / 256, gamma - 1); and its offset, 256 / (P gamma maxCode peakFraction) - 1 (0 for a
+// curve of zero height, whose segment takes its limit instead).
+struct ToeFigures {
+    double knee;
+    int32_t toeLength;
+    double slope;
+    double powerOffset;
+    bool zeroHeight;
+};
+
+ToeFigures toeFigures(double gamma, const LevelParameters& levels, PowPath path = PowPath::Plain);
+
 // Fills all 256 entries: identity below the knee, then an offset power segment of slope 1.
 void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels,
                    PowPath path = PowPath::Plain);

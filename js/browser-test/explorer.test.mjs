@@ -35,7 +35,8 @@ async function openPage(url = page_url, viewport = { width: 1400, height: 1000 }
     page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.tevorlinExplorer?.renders > 0 &&
-        document.querySelectorAll('#table tbody tr').length === 256);
+        document.querySelectorAll('#table tbody tr').length === 256 &&
+        document.querySelector('#toe-figures li'));
     // Copies land here instead of the clipboard, which a headless page may not reach.
     await page.evaluate(() => {
         window.copies = [];
@@ -340,6 +341,14 @@ test('views: the difference and the inverse, zoom and pan, read-outs on both plo
         await page.keyboard.press('Home');
         assert.match(await page.$eval('#readout', (el) => el.textContent),
             /^code 0: \u03b3 = 2.2 first reaches it at 0, \u03b3 = 2.6 first reaches it at 0$/);
+
+        // The toe curves' figures, as the library builds them.
+        assert.deepEqual(await page.$$eval('#toe-figures li', (items) => items.map((i) => i.textContent)),
+            ['\u03b3 = 2.2: knee at input 13.18935 (13 entries equal their input), slope P ' +
+             '0.02846953, offset -0.001879193', await page.$eval('#toe-figures li:nth-child(2)',
+                (li) => li.textContent)]);
+        assert.match(await page.$eval('#toe-figures li:nth-child(2)', (li) => li.textContent),
+            /^\u03b3 = 2.6: knee at input [\d.]+ \(\d+ entries/);
 
         // Zoom by keys and by the wheel, a pan by dragging, and the reset.
         await page.select('#view', 'curves');

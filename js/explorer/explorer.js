@@ -5,7 +5,7 @@
 // blue are the first three curves for the colour-tool files) and the view in the URL.
 // Built into one page with the package and screen_plot.js (js/scripts/build-explorer.mjs).
 import { gammaTable } from '../index.js';
-import { cubeFile, iccProfile, spi1dFile, svgPlot, tableText } from '../files.js';
+import { cubeFile, iccProfile, spi1dFile, svgPlot, tableText, toeFigures } from '../files.js';
 import { drawPlot, panWindow, zoomWindow } from './screen_plot.js';
 
 const DEFAULTS = { gammas: [2.2], levelMultiplier: 16, peakScale: 255, mode: 1, subMode: 0 };
@@ -206,6 +206,19 @@ function settingsFromControls() {
     };
 }
 
+// Each toe curve's knee, toe length, slope P and offset, as the library builds them.
+function showToeFigures(settings) {
+    const lines = state.curves.map((curve) => {
+        const toe = toeFigures({ ...settings, gamma: curve.gamma });
+        const name = `\u03b3 = ${formatGamma(curve.gamma)}`;
+        if (!toe) return `<li>${name}: a power curve, with no knee</li>`;
+        return `<li>${name}: knee at input ${toe.knee.toPrecision(7)} (${toe.toeLength} ` +
+            `entries equal their input), slope P ${toe.slope.toPrecision(7)}, offset ` +
+            `${toe.powerOffset.toPrecision(7)}</li>`;
+    });
+    $('toe-figures').innerHTML = lines.join('');
+}
+
 function drawTable(tables) {
     const head = `<tr><th scope="col">input</th>${tables.map((t) =>
         `<th scope="col">\u03b3 = ${formatGamma(t.gamma)}</th>`).join('')}</tr>`;
@@ -385,10 +398,15 @@ function update() {
         }
     });
     if (timing.renders === 0) {
-        // The first screen shows the curve first; the table's 256 rows follow a frame later.
-        requestAnimationFrame(() => setTimeout(() => drawTable(state.tables)));
+        // The first screen shows the curve first; the table's 256 rows and the toe figures
+        // (which compile the second module) follow a frame later.
+        requestAnimationFrame(() => setTimeout(() => {
+            drawTable(state.tables);
+            showToeFigures(state.settings);
+        }));
     } else {
         drawTable(tables);
+        showToeFigures(settings);
     }
     drawViews();
     showReadout('main');

@@ -9,7 +9,8 @@ import { existsSync } from 'node:fs';
 
 import { generator, loadPackage, runTool, toolPath } from './support.mjs';
 
-const { cubeFile, spi1dFile, iccProfile, svgPlot, tableText } = await loadPackage('files.js');
+const { cubeFile, spi1dFile, iccProfile, svgPlot, tableText, toeFigures } = await loadPackage('files.js');
+const { gammaTable } = await loadPackage();
 const EPOCH = 1700000000;
 
 test('every format and the plot equal the tool\'s output', { skip: !existsSync(toolPath) &&
@@ -110,4 +111,28 @@ test('a profile is dated now unless told otherwise', () => {
     assert.equal(String.fromCharCode(...profile.subarray(36, 40)), 'acsp');
     assert.equal(view.getUint16(24), new Date().getUTCFullYear());
     assert.equal(view.getUint32(0), profile.length);
+});
+
+test('toeFigures: the knee, toe, slope and offset the library builds a toe curve from', () => {
+    const typical = toeFigures({ gamma: 2.2 });
+    assert.equal(typical.knee.toFixed(5), '13.18935');
+    assert.equal(typical.toeLength, 13);
+    assert.equal(typical.slope.toFixed(6), '0.028470');
+    assert.equal(typical.powerOffset.toPrecision(5), '-0.0018792');
+    assert.equal(toeFigures({ gamma: 5, levelMultiplier: 32, mode: 3, subMode: 2 }).toeLength, 72);
+    assert.equal(toeFigures({ gamma: 2.2, levelMultiplier: 256, mode: 3, subMode: 3 }).toeLength, 0);
+    for (const gamma of [1.9, 1, 0]) {
+        assert.equal(toeFigures({ gamma }), null, `gamma ${gamma} is a power curve`);
+    }
+    // The toe's length is where the table first leaves its own input code.
+    const random = generator(25);
+    for (let round = 0; round < 200; ++round) {
+        const s = { gamma: 1.9 + 3.1 * random() + 1e-9, levelMultiplier: 1 + Math.floor(random() * 64),
+            peakScale: Math.floor(random() * 256), mode: Math.floor(random() * 4), subMode: Math.floor(random() * 4) };
+        const table = gammaTable(s);
+        const { toeLength } = toeFigures(s);
+        assert.ok(table.slice(0, toeLength).every((code, input) => code === input), JSON.stringify(s));
+    }
+    assert.throws(() => toeFigures({ gamma: 2.2, multiplier: 4 }), TypeError);
+    assert.throws(() => toeFigures({ gamma: 7 }), RangeError);
 });

@@ -11,7 +11,7 @@
 
 namespace tevorlin {
 
-void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, PowPath path) {
+ToeFigures toeFigures(double gamma, const LevelParameters& levels, PowPath path) {
     const double knee = solveKnee(levels.peakValue, gamma, 0.0, 256.0, path);
     const double slope = tablePow(knee * TOE_INPUT_STEP, gamma - 1.0);  // P
     // powerOffset = 256 / (((P * gamma) * maxCode) * peakFraction) - 1
@@ -21,8 +21,13 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, 
     // the height falls to 0 instead.
     const bool zeroHeight = denominator == 0.0;
     const double powerOffset = zeroHeight ? 0.0 : 256.0 / denominator - 1.0;
-    const int32_t toeLength = static_cast<int32_t>(knee);  // knee lies in [0, 256)
-    const Segment segment{levels.peakValue, powerOffset, slope, gamma, zeroHeight};
+    return {knee, static_cast<int32_t>(knee), slope, powerOffset, zeroHeight};  // knee < 256
+}
+
+void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, PowPath path) {
+    const ToeFigures toe = toeFigures(gamma, levels, path);
+    const int32_t toeLength = toe.toeLength;
+    const Segment segment{levels.peakValue, toe.powerOffset, toe.slope, gamma, toe.zeroHeight};
     // The segment: only the single-precision gamma reaches its powers.
     const auto exponent32 = static_cast<double>(static_cast<float>(gamma));
     double work[TABLE_SIZE];
