@@ -47,13 +47,18 @@ def composed_bound(truncation, evaluation_bound):
     return worst
 
 
+def margin_needed(bound):
+    """What FAST_POW_MARGIN must cover: tablePow, correctly rounded, within 2^-53; the fast
+    pow within its bound; and the two ends p' (1 +- margin), each rounded by 2^-53."""
+    return ULP + bound + F(1, 2**85) + ULP
+
+
 def check(bound, margin, proven_bound):
     failures = []
     if proven_bound > bound:
         failures.append(f"FAST_POW_BOUND = 2^{math.log2(bound):.2f} is below the composed "
                         f"bound 2^{math.log2(proven_bound):.2f}")
-    # tablePow is allowed 2^-40; the two ends p' (1 +- margin) round by 2^-53 more.
-    needed = F(1, 2**40) + bound + F(1, 2**85) + ULP
+    needed = margin_needed(bound)
     if margin < needed:
         failures.append(f"FAST_POW_MARGIN = 2^{math.log2(margin):.2f} does not cover "
                         f"2^{math.log2(needed):.2f}")
@@ -78,7 +83,7 @@ def main():
               f"2^{math.log2(bound):.0f}; FAST_POW_MARGIN 2^{math.log2(margin):.0f} covers it")
     controls = []
     if negative_controls_asked():
-        needed = F(1, 2**40) + bound + F(1, 2**85) + ULP
+        needed = margin_needed(bound)
         controls = [("FAST_POW_BOUND just below the composed bound",
                      check(proven_bound * JUST_BELOW, margin, proven_bound)),
                     ("FAST_POW_MARGIN just below what it must cover",

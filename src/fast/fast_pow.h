@@ -32,10 +32,11 @@
 //   the same order, unfused, so they give the same bits; AVX2 with FMA and AVX-512 fuse the
 //   series' multiply-adds and may differ in the last bits. Each is within the bound
 //   (proofs/evaluation.py proves each evaluation), and that is all a decision relies on.
-// - tablePow is correctly rounded (src/pow/), within 2^-53 relative; the margin allows it
-//   2^-40. Then its result lies within p' (1 +- (2^-40 + 2^-46 + 2^-85)) of the fast result
-//   p', and FAST_POW_MARGIN = 2^-39 covers it even after p' +- p' * 2^-39 rounds (2^-53
-//   relative).
+// - tablePow is correctly rounded (src/pow/), within 2^-53 relative. Then its result lies
+//   within p' (1 +- (2^-53 + 2^-46 + 2^-85)) of the fast result p', and FAST_POW_MARGIN =
+//   2^-45 covers it even after p' +- p' * 2^-45 rounds (2^-53 relative): 2^-46 + 2^-52 + 2^-85
+//   < 2^-45.9. (proofs/fast_pow_bound.py checks it.) The tighter the margin, the fewer
+//   entries need tablePow; every decision it makes is tablePow's either way.
 #ifndef TEVORLIN_FAST_POW_H
 #define TEVORLIN_FAST_POW_H
 
@@ -45,7 +46,7 @@
 #include "generated/fast_pow_tables.h"
 
 #ifndef TEVORLIN_FAST_POW_MARGIN
-#  define TEVORLIN_FAST_POW_MARGIN 0x1p-39
+#  define TEVORLIN_FAST_POW_MARGIN 0x1p-45
 #endif
 
 namespace tevorlin {

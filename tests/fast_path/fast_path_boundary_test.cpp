@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Found, FastPathBoundary, ::testing::Values(
     BoundaryCase{"PowerNearWholeCode1", 0x1.778752e4960e5p+0, 3169629, 65, 1, 0},
     BoundaryCase{"PowerNearWholeCode2", 0x1.a409b7cb4bf5fp+0, 1826534, 91, 1, 0},
     BoundaryCase{"PowerNearWholeCode3", 0x1.2ee78c9628a02p+0, 2845997, 169, 1, 0},
-    BoundaryCase{"PowerNearWholeCode4", 0x1.165e28011536p-4, 256, 117, 3, 3},
-    BoundaryCase{"PowerNearWholeCode5", 0x1.bfdba741821a9p-1, 256, 180, 3, 3},
+    BoundaryCase{"PowerNearWholeCode4", 0x1.15da5248a7d49p-9, 4000000, 239, 1, 3},
+    BoundaryCase{"PowerNearWholeCode5", 0x1.36b60dd953d64p-4, 4000000, 152, 1, 3},
     // (124/256)^5 lies exactly halfway between two floats: only the correctly rounded pow may round it.
     BoundaryCase{"ToeFloatTie1", 5.0, 2626246, 63, 1, 0},
     BoundaryCase{"ToeFloatTie2", 5.0, 2996941, 96, 1, 0},

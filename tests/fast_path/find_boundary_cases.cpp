@@ -3,8 +3,9 @@
 // fast_path_boundary_test.cpp. Built against internals that count the fast path's calls of
 // the library's pow, it prints calls that took the exact path on the power curve and the
 // toe segment, and calls whose fast table would be wrong without the margin (against a
-// build with a margin of 0).
-//   find_boundary_cases [CALLS]
+// build with a margin of 0). With MULTIPLIER, every call uses it in mode 1: a large one gives
+// codes so fine that the power curve's entries often land within the margin of one.
+//   find_boundary_cases [CALLS [MULTIPLIER]]
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 int main(int argc, char** argv) {
     using namespace tevorlin;
     const long calls = argc > 1 ? std::atol(argv[1]) : 200000;
+    const long fixedMultiplier = argc > 2 ? std::atol(argv[2]) : 0;
     std::mt19937_64 random(20261223);
     int found[3] = {0, 0, 0};
     const char* const kinds[3] = {"power curve, exact path", "knee, exact path",
@@ -25,8 +27,9 @@ int main(int argc, char** argv) {
         const bool toe = k % 2 == 1;
         const double gamma = toe ? std::uniform_real_distribution<double>(1.9, 5.0)(random)
                                  : std::uniform_real_distribution<double>(0.0, 1.9)(random);
-        const int32_t multiplier = k % 4 < 2 ? 16 : 256;
-        const int32_t mode = k % 4 < 2 ? 1 : 3;
+        const auto multiplier =
+            static_cast<int32_t>(fixedMultiplier != 0 ? fixedMultiplier : k % 4 < 2 ? 16 : 256);
+        const int32_t mode = fixedMultiplier != 0 || k % 4 < 2 ? 1 : 3;
         const int32_t subMode = 3;
         const auto peakScale =
             static_cast<int32_t>(std::uniform_int_distribution<int32_t>(1, 255)(random));
