@@ -2,14 +2,22 @@
 # tevorlin.wasm: the library as a WebAssembly module that imports nothing and runs nothing at
 # instantiation (no WASI start-up). It exports GeneratedGammaCurve, its memory, and __heap_base,
 # where a host may put the table: nothing of the module's own lies at or above it.
-# Then the npm package `tevorlin` around it, assembled in npm/ of the build tree with the
+# tevorlin_simd.wasm: the same, its fast path in 128-bit SIMD registers (-msimd128), for the
+# engines that validate it; the package takes it where they do, else tevorlin.wasm.
+# Then the npm package `tevorlin` around them, assembled in npm/ of the build tree with the
 # project's version, its tarball made by npm pack, and the curve explorer page.
-add_executable(tevorlin_wasm $<TARGET_OBJECTS:tevorlin_objects>)
-set_target_properties(tevorlin_wasm PROPERTIES OUTPUT_NAME tevorlin SUFFIX .wasm LINKER_LANGUAGE CXX
-                                               RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
-target_link_options(tevorlin_wasm PRIVATE -nostartfiles "LINKER:--no-entry"
-                    "LINKER:--export=GeneratedGammaCurve" "LINKER:--export=__heap_base"
-                    "LINKER:--strip-all")
+tevorlin_internals(tevorlin_objects_simd OPTIONS -msimd128)
+foreach(module IN ITEMS tevorlin:tevorlin_objects tevorlin_simd:tevorlin_objects_simd)
+    string(REPLACE ":" ";" module "${module}")
+    list(GET module 0 name)
+    list(GET module 1 objects)
+    add_executable(${name}_wasm $<TARGET_OBJECTS:${objects}>)
+    set_target_properties(${name}_wasm PROPERTIES OUTPUT_NAME ${name} SUFFIX .wasm
+                          LINKER_LANGUAGE CXX RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
+    target_link_options(${name}_wasm PRIVATE -nostartfiles "LINKER:--no-entry"
+                        "LINKER:--export=GeneratedGammaCurve" "LINKER:--export=__heap_base"
+                        "LINKER:--strip-all")
+endforeach()
 
 # tevorlin_writers.wasm: tevorlin-curve's own writers (its formats, its plot, the colour-tool
 # files) and the library's toe figures for the package and the explorer, a module of its own so
@@ -49,7 +57,8 @@ endforeach()
 add_custom_command(OUTPUT "${package}/LICENSE"
     COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${package}/LICENSE"
     DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
-foreach(module IN ITEMS tevorlin:wasmBase64 tevorlin_writers:writersWasmBase64)
+foreach(module IN ITEMS tevorlin:wasmBase64 tevorlin_simd:simdWasmBase64
+                       tevorlin_writers:writersWasmBase64)
     string(REPLACE ":" ";" module "${module}")
     list(GET module 0 name)
     list(GET module 1 export)
@@ -62,7 +71,8 @@ endforeach()
 add_custom_command(OUTPUT "${package}/index.cjs"
     COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-commonjs.mjs" "${package}" "${package}/index.cjs"
     DEPENDS "${sources}/scripts/build-commonjs.mjs" "${sources}/scripts/inline_modules.mjs"
-            "${package}/gamma_table.js" "${package}/embedded_module.js" "${package}/tevorlin_wasm.js")
+            "${package}/gamma_table.js" "${package}/embedded_module.js" "${package}/tevorlin_wasm.js"
+            "${package}/tevorlin_simd_wasm.js")
 add_custom_command(OUTPUT "${package}/index.d.cts"
     COMMAND ${CMAKE_COMMAND} -E copy "${sources}/gamma_table.d.ts" "${package}/index.d.cts"
     DEPENDS "${sources}/gamma_table.d.ts")
@@ -72,6 +82,7 @@ add_custom_command(OUTPUT "${tarball}"
     COMMAND npm pack --silent --pack-destination "${PROJECT_BINARY_DIR}" > /dev/null
     WORKING_DIRECTORY "${package}"
     DEPENDS ${package_files} "${package}/LICENSE" "${package}/tevorlin_wasm.js"
+            "${package}/tevorlin_simd_wasm.js"
             "${package}/tevorlin_writers_wasm.js" "${package}/package.json")
 add_custom_target(npm_package ALL DEPENDS "${tarball}")
 
@@ -83,5 +94,6 @@ add_custom_command(OUTPUT "${explorer}"
             "${sources}/explorer" "${PROJECT_VERSION}" "${explorer}"
     DEPENDS ${explorer_sources} "${sources}/scripts/build-explorer.mjs"
             "${sources}/scripts/inline_modules.mjs" ${package_files}
-            "${package}/tevorlin_wasm.js" "${package}/tevorlin_writers_wasm.js")
+            "${package}/tevorlin_wasm.js" "${package}/tevorlin_simd_wasm.js"
+            "${package}/tevorlin_writers_wasm.js")
 add_custom_target(explorer_page ALL DEPENDS "${explorer}")

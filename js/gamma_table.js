@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Tevorlin's gamma tables in JavaScript: the library's own GeneratedGammaCurve, compiled to
 // WebAssembly, so the tables are bit for bit those of the native library. The module is
-// embedded; ready() instantiates it once, and gammaTable() needs it done. index.js awaits it
-// at load, index.cjs (made from this file) compiles it synchronously, as Node allows.
+// embedded twice, its fast path in 128-bit SIMD and in scalar code: the same tables, the
+// first where the engine validates it. ready() instantiates one, once, and gammaTable()
+// needs it done. index.js awaits it at load, index.cjs (made from this file) compiles it
+// synchronously, as Node allows.
 import { instantiateEmbedded } from './embedded_module.js';
+import { simdWasmBase64 } from './tevorlin_simd_wasm.js';
 import { wasmBase64 } from './tevorlin_wasm.js';
 
 /** Number of entries in a table: one per 8-bit input code. */
@@ -45,7 +48,7 @@ export function ready() {
     if (library !== null) {
         return Promise.resolve();
     }
-    loading ??= instantiateEmbedded(wasmBase64).then(useLibrary);
+    loading ??= instantiateEmbedded(simdWasmBase64, wasmBase64).then(useLibrary);
     return loading;
 }
 

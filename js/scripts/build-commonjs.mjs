@@ -18,9 +18,10 @@ const script = [
     '// Made from the package\'s ES modules by build-commonjs.mjs; do not edit.',
     "'use strict';",
     asScript(read(packageDir, 'tevorlin_wasm.js')),
+    asScript(read(packageDir, 'tevorlin_simd_wasm.js')),
     asScript(read(packageDir, 'embedded_module.js')),
     asScript(tables),
-    'useLibrary(instantiateEmbeddedSync(wasmBase64));',
+    'useLibrary(instantiateEmbeddedSync(simdWasmBase64, wasmBase64));',
     `module.exports = { ${exported.join(', ')} };`,
 ].join('\n');
 writeFileSync(output, `${script}\n`);

@@ -15,6 +15,7 @@ if (!output) {
 // One module of them all: each file's own imports are the files inlined before it.
 const script = [
     read(packageDir, 'tevorlin_wasm.js'),
+    read(packageDir, 'tevorlin_simd_wasm.js'),
     read(packageDir, 'embedded_module.js'),
     withoutImports(read(packageDir, 'gamma_table.js')),
     withoutImports(read(packageDir, 'index.js')),

@@ -6,42 +6,24 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { digestTable, hex32, loadPackage, repositoryRoot } from './support.mjs';
+import {
+    LIBRARY_MODULES, loadPackage, moduleTables, repositoryRoot, sweepDigests,
+} from './support.mjs';
 
 const { gammaTable, TABLE_SIZE } = await loadPackage();
 
-// The reference sweep's settings, as support/reference_sweep.c defines them.
-const MODES = [[0, 0], [1, 0], [2, 0], [3, 0], [3, 1], [3, 2], [3, 3], [3, 4], [7, 0]];
-const MULTIPLIERS = [1, 2, 16, 256];
-const PEAK_SCALES = [0, 1, 128, 255];
-
-function nextDoubleUp(x) {
-    const bits = new BigInt64Array(new Float64Array([x]).buffer);
-    bits[0] += 1n;
-    return new Float64Array(bits.buffer)[0];
-}
-const SWEEP_GAMMAS = [...Array(501).keys()].map((g) => g / 100)
-    .concat([1.9, nextDoubleUp(1.9), 5.0]);
-
-test('the reference sweep reproduces the committed digests', () => {
+test('the reference sweep reproduces the committed digests, through the package and each ' +
+    'build of the library', () => {
     const expected = readFileSync(path.join(repositoryRoot, 'tests/golden/sweep_digests.txt'),
         'utf8').trimEnd().split('\n');
-    const lines = [];
-    for (const [mode, subMode] of MODES) {
-        for (const levelMultiplier of MULTIPLIERS) {
-            for (const peakScale of PEAK_SCALES) {
-                let digest = [0xcbf29ce4, 0x84222325];
-                for (const gamma of SWEEP_GAMMAS) {
-                    digest = digestTable(digest,
-                        gammaTable({ gamma, levelMultiplier, peakScale, mode, subMode }));
-                }
-                lines.push(`mode ${mode}/${subMode} multiplier ${levelMultiplier} ` +
-                    `peakScale ${peakScale}: ${hex32(digest[0])}${hex32(digest[1])}`);
-            }
+    assert.equal(expected.length, 144);
+    assert.deepEqual(sweepDigests(gammaTable), expected, 'the package');
+    for (const file of LIBRARY_MODULES) {
+        const tables = moduleTables(file);
+        if (tables) {
+            assert.deepEqual(sweepDigests(tables), expected, file);
         }
     }
-    assert.equal(lines.length, 144);
-    assert.deepEqual(lines, expected);
 });
 
 test('the reference examples', async (t) => {

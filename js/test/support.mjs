@@ -2,6 +2,7 @@
 // What the JavaScript tests share: where they find the built package, the repository's files
 // and the native tool, how they run the tool, and a seeded random stream.
 import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import path from 'node:path';
 
@@ -11,6 +12,27 @@ export const packageDir = process.env.TEVORLIN_NPM_DIR ??
     path.join(repositoryRoot, 'build', 'wasm', 'npm');
 export const loadPackage = (file = 'index.js') =>
     import(pathToFileURL(path.join(packageDir, file)).href);
+
+// The library's two builds beside the package, which it chooses between at load: its fast
+// path in 128-bit SIMD where the engine validates that, else in scalar code. Each must give
+// the same tables; moduleTables(file) calls one directly (null when it is not built there).
+export const LIBRARY_MODULES = ['tevorlin_simd.wasm', 'tevorlin.wasm'];
+export function moduleTables(file) {
+    const modulePath = path.join(path.dirname(packageDir), file);
+    if (!existsSync(modulePath)) {
+        return null;
+    }
+    const bytes = readFileSync(modulePath);
+    const { exports } = new WebAssembly.Instance(new WebAssembly.Module(bytes), {});
+    const address = exports.__heap_base.value;
+    if (exports.memory.buffer.byteLength < address + 1024) {
+        exports.memory.grow(1);
+    }
+    return ({ gamma, levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 }) => {
+        exports.GeneratedGammaCurve(address, gamma, levelMultiplier, peakScale, mode, subMode);
+        return new Int32Array(exports.memory.buffer, address, 256);
+    };
+}
 
 // The native build's tevorlin-curve, or the one TEVORLIN_CURVE names.
 export const toolPath = process.env.TEVORLIN_CURVE ??
@@ -52,3 +74,31 @@ export function digestTable(digest, table) {
 }
 
 export const hex32 = (value) => value.toString(16).padStart(8, '0');
+
+// The reference sweep's digests, one line per group of settings as
+// tests/golden/sweep_digests.txt holds them, for a gammaTable(settings). The settings are
+// support/reference_sweep.c's. Written to stand alone beside digestTable and hex32, so that
+// the browser test can run it in a page.
+export function sweepDigests(gammaTable) {
+    const MODES = [[0, 0], [1, 0], [2, 0], [3, 0], [3, 1], [3, 2], [3, 3], [3, 4], [7, 0]];
+    const MULTIPLIERS = [1, 2, 16, 256];
+    const PEAK_SCALES = [0, 1, 128, 255];
+    const justAbove19 = new Float64Array(new BigUint64Array([
+        new BigUint64Array(new Float64Array([1.9]).buffer)[0] + 1n]).buffer)[0];
+    const gammas = [...Array(501).keys()].map((g) => g / 100).concat([1.9, justAbove19, 5.0]);
+    const lines = [];
+    for (const [mode, subMode] of MODES) {
+        for (const levelMultiplier of MULTIPLIERS) {
+            for (const peakScale of PEAK_SCALES) {
+                let digest = [0xcbf29ce4, 0x84222325];
+                for (const gamma of gammas) {
+                    digest = digestTable(digest,
+                        gammaTable({ gamma, levelMultiplier, peakScale, mode, subMode }));
+                }
+                lines.push(`mode ${mode}/${subMode} multiplier ${levelMultiplier} ` +
+                    `peakScale ${peakScale}: ${hex32(digest[0])}${hex32(digest[1])}`);
+            }
+        }
+    }
+    return lines;
+}

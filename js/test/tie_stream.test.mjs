@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The tie-aimed stream of calls through the package: the native build's stream program
-// writes the calls, the module makes their tables, and the digests must be the ones its MPFR
-// reference committed (tests/pow/tie_stream_digests.txt).
+// The tie-aimed stream of calls through each build of the library (SIMD and scalar; the
+// package takes one of them): the native build's stream program writes the calls, the module
+// makes their tables, and the digests must be the ones its MPFR reference committed
+// (tests/pow/tie_stream_digests.txt).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { digestTable, hex32, loadPackage, packageDir, repositoryRoot } from './support.mjs';
-
-const { gammaTable } = await loadPackage();
+import {
+    digestTable, hex32, LIBRARY_MODULES, moduleTables, packageDir, repositoryRoot,
+} from './support.mjs';
 
 // The native build's tie_stream_digests, or the one TEVORLIN_TIE_STREAM names.
 const streamProgram = process.env.TEVORLIN_TIE_STREAM ??
@@ -18,9 +19,12 @@ const streamProgram = process.env.TEVORLIN_TIE_STREAM ??
 const CALL_BYTES = 24;
 const BLOCK = 1 << 16;
 
-test('the tie-aimed stream reproduces its reference digests', { skip: !existsSync(streamProgram) &&
-    `no ${streamProgram}: build the native tests first` }, () => {
-    const callsFile = path.join(path.dirname(packageDir), 'tie_stream_calls.bin');
+for (const file of LIBRARY_MODULES) {
+test(`the tie-aimed stream reproduces its reference digests through ${file}`, {
+    skip: (!existsSync(streamProgram) && `no ${streamProgram}: build the native tests first`) ||
+        (!moduleTables(file) && `no ${file} beside the package`) }, () => {
+    const gammaTable = moduleTables(file);
+    const callsFile = path.join(path.dirname(packageDir), `tie_stream_calls_${file}.bin`);
     const printed = execFileSync(streamProgram, ['--write-calls', callsFile], { encoding: 'utf8' });
     const expected = readFileSync(path.join(repositoryRoot, 'tests/pow/tie_stream_digests.txt'),
         'utf8').trimEnd().split('\n');
@@ -52,3 +56,4 @@ test('the tie-aimed stream reproduces its reference digests', { skip: !existsSyn
     }
     assert.deepEqual(lines, expected);
 });
+}

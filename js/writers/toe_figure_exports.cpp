@@ -18,17 +18,13 @@ __attribute__((export_name("toeFiguresAddress"))) double* toeFiguresAddress() { 
 
 // Returns 1 with the figures written when the settings give a toe curve (an accepted gamma
 // above 1.9), else 0.
-__attribute__((export_name("writeToeFigures"))) int32_t writeToeFigures(double gamma,
-                                                                        int32_t levelMultiplier,
-                                                                        int32_t peakScale,
-                                                                        int32_t mode,
-                                                                        int32_t subMode) {
+__attribute__((export_name("writeToeFigures"))) int32_t writeToeFigures(
+    double gamma, int32_t levelMultiplier, int32_t peakScale, int32_t mode, int32_t subMode) {
     using namespace tevorlin;
     if (!gammaAccepted(gamma) || !(gamma > GAMMA_TOE_THRESHOLD)) {
         return 0;
     }
-    const LevelParameters levels =
-        deriveLevelParameters(levelMultiplier, peakScale, mode, subMode);
+    const LevelParameters levels = deriveLevelParameters(levelMultiplier, peakScale, mode, subMode);
     const ToeFigures toe = toeFigures(gamma, levels);
     figures[0] = toe.knee;
     figures[1] = toe.toeLength;

@@ -37,6 +37,11 @@ const Kernels& kernelsFor(PowPath path) {
         return neon::KERNELS;
     }
 #endif
+#if TEVORLIN_BUILD_WASM_SIMD
+    if (path != PowPath::FastScalar) {
+        return wasm_simd::KERNELS;
+    }
+#endif
     static_cast<void>(path);
     return scalar::KERNELS;
 }

@@ -54,6 +54,9 @@ extern const Kernels KERNELS;
 namespace neon {
 extern const Kernels KERNELS;
 }
+namespace wasm_simd {
+extern const Kernels KERNELS;
+}
 
 // The kernels for a path other than Plain (fast/dispatch.cpp).
 const Kernels& kernelsFor(PowPath path);

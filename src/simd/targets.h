@@ -27,6 +27,14 @@
 #  define TEVORLIN_BUILD_NEON 0
 #endif
 
+// WebAssembly's 128-bit SIMD, where the module is built for it (-msimd128): engines that
+// lack it refuse the whole module, so the package ships a scalar one beside it.
+#if defined(__wasm_simd128__)
+#  define TEVORLIN_BUILD_WASM_SIMD 1
+#else
+#  define TEVORLIN_BUILD_WASM_SIMD 0
+#endif
+
 // TEVORLIN_TARGET_REGION_BEGIN("avx2") ... TEVORLIN_TARGET_REGION_END: every function defined
 // in between may use that instruction set. Clang ignores GCC's pragma and needs its own; MSVC
 // compiles any intrinsic anywhere.

@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
         const bool toe = k % 2 == 1;
         const double gamma = toe ? std::uniform_real_distribution<double>(1.9, 5.0)(random)
                                  : std::uniform_real_distribution<double>(0.0, 1.9)(random);
-        const auto multiplier =
-            static_cast<int32_t>(fixedMultiplier != 0 ? fixedMultiplier : k % 4 < 2 ? 16 : 256);
+        const auto multiplier = static_cast<int32_t>(fixedMultiplier != 0 ? fixedMultiplier
+                                                     : k % 4 < 2          ? 16
+                                                                          : 256);
         const int32_t mode = fixedMultiplier != 0 || k % 4 < 2 ? 1 : 3;
         const int32_t subMode = 3;
         const auto peakScale =

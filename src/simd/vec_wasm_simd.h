@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// The vector vocabulary in WebAssembly's 128-bit SIMD: two double lanes, their int32s and
+// floats in the low half of a register. The operations of vec_scalar.h, lane for lane; none
+// fused (the proposal has no fused multiply-add, and relaxed SIMD is not asked for).
+//
+// Included once, inside the wasm SIMD target's namespace (fast/kernels_wasm_simd.cpp), after
+// <wasm_simd128.h>; so it has no include guard.
+
+#include "exact_arithmetic.h"
+
+struct VecWasmSimd {
+    static constexpr int LANES = 2;
+    using Doubles = v128_t;  // f64x2
+    using Mask = v128_t;     // i64x2
+    // Types of their own, so that allEqual compares int32s and floats each as what they are.
+    struct Ints {
+        v128_t lanes;  // i32x4, lanes 0 and 1
+    };
+    struct Floats {
+        v128_t lanes;  // f32x4, lanes 0 and 1
+    };
+
+    static Doubles set(double v) { return wasm_f64x2_splat(v); }
+    static Doubles load(const double* p) { return wasm_v128_load(p); }
+    static void store(double* p, Doubles v) { wasm_v128_store(p, v); }
+    static Doubles add(Doubles a, Doubles b) { return wasm_f64x2_add(a, b); }
+    static Doubles sub(Doubles a, Doubles b) { return wasm_f64x2_sub(a, b); }
+    static Doubles mul(Doubles a, Doubles b) { return wasm_f64x2_mul(a, b); }
+    // a * b + c, rounded twice: only where a fast value is made, never where a table value is.
+    static Doubles mulAdd(Doubles a, Doubles b, Doubles c) {
+        return wasm_f64x2_add(wasm_f64x2_mul(a, b), c);
+    }
+    static Doubles min(Doubles a, Doubles b) { return wasm_f64x2_pmin(a, b); }  // b < a ? b : a
+    static Mask greater(Doubles a, Doubles b) { return wasm_f64x2_gt(a, b); }
+    static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
+        return wasm_v128_bitselect(ifTrue, ifFalse, m);
+    }
+    static bool allWithinInt32(Doubles v) {
+        return wasm_i64x2_all_true(wasm_f64x2_lt(wasm_f64x2_abs(v), set(2147483648.0)));
+    }
+
+    // Within int32 as the kernels use it; beyond, the nearest int32 (never used, see
+    // curve_kernels.h).
+    static Ints truncate(Doubles v) { return {wasm_i32x4_trunc_sat_f64x2_zero(v)}; }
+    static Doubles intsToDoubles(Ints v) { return wasm_f64x2_convert_low_i32x4(v.lanes); }
+    static Ints iota(int32_t first, int32_t step) {
+        return {wasm_i32x4_make(first, first + step, 0, 0)};
+    }
+    static Ints setInts(int32_t v) { return {wasm_i32x4_make(v, v, 0, 0)}; }
+    static Ints addInts(Ints a, Ints b) { return {wasm_i32x4_add(a.lanes, b.lanes)}; }
+    static Ints maxInts(Ints a, Ints b) { return {wasm_i32x4_max(a.lanes, b.lanes)}; }
+    static bool allEqual(Ints a, Ints b) {  // lanes 0 and 1
+        return wasm_i64x2_extract_lane(wasm_i32x4_eq(a.lanes, b.lanes), 0) == -1;
+    }
+    static void storeInts(int32_t* p, Ints v) { wasm_v128_store64_lane(p, v.lanes, 0); }
+
+    static Floats toFloats(Doubles v) { return {wasm_f32x4_demote_f64x2_zero(v)}; }  // to nearest
+    static Doubles floatsToDoubles(Floats v) { return wasm_f64x2_promote_low_f32x4(v.lanes); }
+    static bool allEqual(Floats a, Floats b) {
+        return wasm_i64x2_extract_lane(wasm_f32x4_eq(a.lanes, b.lanes), 0) == -1;
+    }
+
+    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result; n is
+    // small, so its int32 serves.
+    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
+        const v128_t k = wasm_i32x4_shr(wasm_i32x4_trunc_sat_f64x2_zero(rounded), EXP2_TABLE_BITS);
+        const v128_t biased =
+            wasm_i64x2_extend_low_i32x4(wasm_i32x4_add(k, wasm_i32x4_splat(1023)));
+        return wasm_f64x2_mul(m, wasm_i64x2_shl(biased, 52));
+    }
+    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52:
+    // the table of lane-at-a-time loads.
+    static constexpr int EXP2_TABLE_BITS = 8;
+    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+        const auto first = static_cast<size_t>(wasm_i64x2_extract_lane(shifted, 0) & 255);
+        const auto second = static_cast<size_t>(wasm_i64x2_extract_lane(shifted, 1) & 255);
+        const v128_t a = wasm_v128_load(&EXP2_FRACTION[first].hi);
+        const v128_t b = wasm_v128_load(&EXP2_FRACTION[second].hi);
+        hi = wasm_i64x2_shuffle(a, b, 0, 2);
+        lo = wasm_i64x2_shuffle(a, b, 1, 3);
+    }
+};
