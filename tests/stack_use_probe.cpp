@@ -2,22 +2,28 @@
 // The deepest stack a call uses, at every vector width this processor runs: each width's
 // calls run on a thread whose stack is memory of ours, filled with a pattern first; the bytes
 // the calls overwrote, less those of a thread that makes no call, are the calls' own. It must
-// stay below 3 KiB (the toe curve's work table takes 2). Settings that end in every branch: both
-// shapes, the library's pow asked at decision boundaries, a knee left to the plain bisection.
+// stay below 3 KiB. Settings that end in every branch: both shapes, the library's pow asked at
+// decision boundaries, a knee left to the plain bisection; and again with every pow that
+// reaches the pow's first phase sent on to its accurate phase (which about 11 pows in a
+// million need), which must stay below 3 KiB too, and to its last (which none is known to
+// need), whose depth is printed.
 #include <pthread.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "fast_path_widths.h"
+#include "pow/correctly_rounded_pow.h"
 #include "tevorlin_internal.h"
 
 namespace {
 
 using tevorlin::PowPath;
+using tevorlin::PowPhase;
 
 constexpr size_t STACK_SIZE = size_t{256} * 1024;
 constexpr unsigned char PATTERN = 0xA5;
@@ -50,10 +56,12 @@ constexpr Setting SETTINGS[] = {
 struct Job {
     PowPath path;
     bool calls;
+    PowPhase phase = PowPhase::Fast;  // the pow's phase forced, or Fast for none
 };
 
 void* run(void* argument) {
     const Job& job = *static_cast<const Job*>(argument);
+    tevorlin::probeForcedPhase = job.phase;
     if (job.calls) {
         for (const Setting& s : SETTINGS) {
             tevorlin::generateGammaCurve(table, s.gamma, s.levelMultiplier, s.peakScale, s.mode,
@@ -102,10 +110,17 @@ int main() {
     std::vector<PowPath> paths{PowPath::Plain, PowPath::Fast};
     const std::vector<PowPath> widths = tevorlin::test::runnableFastWidths();
     paths.insert(paths.end(), widths.begin(), widths.end());
-    for (const PowPath path : paths) {
-        const size_t used = deepest({path, true}) - idle;
-        std::printf("%-14s %5zu bytes of stack\n", tevorlin::test::widthName(path), used);
-        withinLimit = withinLimit && used < LIMIT;
+    const std::pair<PowPhase, const char*> phases[] = {
+        {PowPhase::Fast, ""}, {PowPhase::Accurate, ", pow's accurate phase"},
+        {PowPhase::Last, ", pow's last phase"}};
+    for (const auto& [phase, phaseName] : phases) {
+        for (const PowPath path : paths) {
+            const size_t used = deepest({path, true, phase}) - idle;
+            std::printf("%-14s %5zu bytes of stack%s\n", tevorlin::test::widthName(path), used,
+                        phaseName);
+            // The last phase, which no call is known to need, goes deeper: printed, not held.
+            withinLimit = withinLimit && (used < LIMIT || phase == PowPhase::Last);
+        }
     }
     if (!withinLimit) {
         std::printf("a call used %zu bytes or more\n", LIMIT);

@@ -50,11 +50,12 @@ struct Undecided {
 
 // For the blocks of whole vectors from the one holding `first` to 256: the block's fast
 // powers pow(x_i, y), stored from powersOf(start) on, then decide(i, fast) for each of its
-// vectors in order, and then settle(i, fast) for each lane of the vectors where decide
-// returned false (and stored nothing).
-template <class V, typename PowersOf, typename Decide, typename Settle>
+// vectors in order, then settle(i, fast) for each lane of the vectors where decide returned
+// false (and stored nothing), and last done(start, length).
+template <class V, typename PowersOf, typename Decide, typename Settle, typename Done>
 TEVORLIN_ALWAYS_INLINE void decideInBlocks(const double* log2Table, double y, int32_t first,
-                                           PowersOf powersOf, Decide decide, Settle settle) {
+                                           PowersOf powersOf, Decide decide, Settle settle,
+                                           Done done) {
     const typename V::Doubles exponent = V::set(y);
     for (int32_t start = vectorStart(first, V::LANES); start < TABLE_SIZE; start += BLOCK) {
         const int32_t length = std::min(BLOCK, TABLE_SIZE - start);  // whole vectors
@@ -69,6 +70,7 @@ TEVORLIN_ALWAYS_INLINE void decideInBlocks(const double* log2Table, double y, in
             }
         }
         undecided.forEachLane(V::LANES, [&](int32_t j) { settle(start + j, powers[j]); });
+        done(start, length);
     }
 }
 
@@ -103,13 +105,40 @@ void powerCurve(int32_t* curve, double gamma, double peakValue) {
             slopeFloors = V::addInts(slopeFloors, V::setInts(2 * V::LANES));
             return decided;
         },
-        [&](int32_t i, double fast) { curve[i] = fastPowerCurveEntry(i, fast, gamma, peakValue); });
+        [&](int32_t i, double fast) { curve[i] = fastPowerCurveEntry(i, fast, gamma, peakValue); },
+        [](int32_t, int32_t) {});
 }
 
-// The toe segment's values work[first] to work[255], first >= 1. Where both ends of the
-// margin round to the same float in every lane, those floats are the vector's r.
+// codes[j] = roundHalfUp(values[j]) for j below length, a whole number of vectors. In the
+// int32 range the rule is t = trunc(v), then t when t + 0.5 > v, else t + 1 held at INT32_MAX,
+// all exact in doubles; vectors with a lane beyond it (or NaN) take roundHalfUp itself.
 template <class V>
-void toeSegment(double* work, int32_t first, double exponent32, const Segment& segment) {
+TEVORLIN_ALWAYS_INLINE void roundValues(const double* values, int32_t* codes, int32_t length) {
+    using Doubles = typename V::Doubles;
+    const Doubles half = V::set(0.5);
+    const Doubles one = V::set(1.0);
+    const Doubles largest = V::set(2147483647.0);
+    Undecided beyond;
+    for (int32_t j = 0; j < length; j += V::LANES) {
+        const Doubles v = V::load(values + j);
+        if (!V::allWithinInt32(v)) {
+            beyond.add(j);
+            continue;
+        }
+        const Doubles t = V::intsToDoubles(V::truncate(v));
+        const Doubles rounded =
+            V::min(V::select(V::greater(V::add(t, half), v), t, V::add(t, one)), largest);
+        V::storeInts(codes + j, V::truncate(rounded));
+    }
+    beyond.forEachLane(V::LANES, [&](int32_t j) { codes[j] = roundHalfUp(values[j]); });
+}
+
+// The toe segment's entries curve[first] to curve[255], first >= 1: its values a block at a
+// time, each block rounded as soon as it is made, so that no table of 256 values is needed.
+// Where both ends of the margin round to the same float in every lane, those floats are the
+// vector's r.
+template <class V>
+void toeSegment(int32_t* curve, int32_t first, double exponent32, const Segment& segment) {
     using Doubles = typename V::Doubles;
     const Doubles margin = V::set(FAST_POW_MARGIN);
     const Doubles offsetPlusOne = V::set(segment.powerOffset + 1.0);
@@ -117,8 +146,14 @@ void toeSegment(double* work, int32_t first, double exponent32, const Segment& s
     const Doubles peak = V::set(segment.peakValue);
     const Doubles half = V::set(0.5);
     // The powers go where their values will be: a vector left undecided keeps them.
+    alignas(64) double values[BLOCK];  // 512 bytes of stack
+    int32_t blockStart = 0;
     decideInBlocks<V>(
-        LOG2_INPUT_OVER_256, exponent32, first, [&](int32_t start) { return work + start; },
+        LOG2_INPUT_OVER_256, exponent32, first,
+        [&](int32_t start) {
+            blockStart = start;
+            return values;
+        },
         [&](int32_t i, Doubles fast) {
             const Doubles spread = V::mul(fast, margin);
             const typename V::Floats low = V::toFloats(V::sub(fast, spread));
@@ -127,40 +162,21 @@ void toeSegment(double* work, int32_t first, double exponent32, const Segment& s
             }
             // segment.at in every lane, in its order
             const Doubles r = V::floatsToDoubles(low);
-            V::store(work + i,
+            V::store(values + (i - blockStart),
                      V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), half));
             return true;
         },
         [&](int32_t i, double fast) {
-            work[i] = segment.at(fastSegmentPower(i, fast, exponent32));
-        });
+            values[i - blockStart] = segment.at(fastSegmentPower(i, fast, exponent32));
+        },
+        [&](int32_t start, int32_t length) { roundValues<V>(values, curve + start, length); });
 }
 
-// curve[j] = roundHalfUp(values[j]) for j from first to 255. In the int32 range the rule is
-// t = trunc(v), then t when t + 0.5 > v, else t + 1 held at INT32_MAX, all exact in doubles;
-// vectors with a lane beyond it (or NaN) take roundHalfUp itself.
+// curve[j] = roundHalfUp(values[j]) for j from first to 255, a block at a time.
 template <class V>
 void roundTable(const double* values, int32_t* curve, int32_t first) {
-    using Doubles = typename V::Doubles;
-    const Doubles half = V::set(0.5);
-    const Doubles one = V::set(1.0);
-    const Doubles largest = V::set(2147483647.0);
     for (int32_t start = vectorStart(first, V::LANES); start < TABLE_SIZE; start += BLOCK) {
-        const int32_t length = std::min(BLOCK, TABLE_SIZE - start);
-        Undecided beyond;
-        for (int32_t j = 0; j < length; j += V::LANES) {
-            const Doubles v = V::load(values + start + j);
-            if (!V::allWithinInt32(v)) {
-                beyond.add(j);
-                continue;
-            }
-            const Doubles t = V::intsToDoubles(V::truncate(v));
-            const Doubles rounded =
-                V::min(V::select(V::greater(V::add(t, half), v), t, V::add(t, one)), largest);
-            V::storeInts(curve + start + j, V::truncate(rounded));
-        }
-        beyond.forEachLane(V::LANES,
-                           [&](int32_t j) { curve[start + j] = roundHalfUp(values[start + j]); });
+        roundValues<V>(values + start, curve + start, std::min(BLOCK, TABLE_SIZE - start));
     }
 }
 

@@ -25,18 +25,17 @@ bool fastPowerCurve(int32_t* curve, double gamma, double peakValue, PowPath path
     return true;
 }
 
-bool fastToeCurve(int32_t* curve, double* work, int32_t toeLength, double exponent32,
-                  const Segment& segment, PowPath path) {
+bool fastToeCurve(int32_t* curve, int32_t toeLength, double exponent32, const Segment& segment,
+                  PowPath path) {
     // The analysed domain: single-precision exponents 1.8 to 5.
     if (path == PowPath::Plain || !(exponent32 >= 1.8 && exponent32 <= GAMMA_MAX)) {
         return false;
     }
     const Kernels& kernels = kernelsFor(path);
-    kernels.toeSegment(work, toeLength == 0 ? 1 : toeLength, exponent32, segment);
+    kernels.toeSegment(curve, toeLength == 0 ? 1 : toeLength, exponent32, segment);
     if (toeLength == 0) {  // base 0: no logarithm
-        work[0] = segment.at(segmentPower(0, exponent32));
+        curve[0] = roundHalfUp(segment.at(segmentPower(0, exponent32)));
     }
-    kernels.roundTable(work, curve, toeLength);
     for (int32_t j = 0; j < toeLength; ++j) {
         curve[j] = j;  // what rounding the toe's whole values gives
     }

@@ -17,10 +17,10 @@ namespace tevorlin {
 // All 256 entries of the power curve.
 bool fastPowerCurve(int32_t* curve, double gamma, double peakValue, PowPath path);
 
-// All 256 entries of the toe curve: the toe below toeLength, then the segment, rounded; the
-// builder's work table holds the segment's values on the way.
-bool fastToeCurve(int32_t* curve, double* work, int32_t toeLength, double exponent32,
-                  const Segment& segment, PowPath path);
+// All 256 entries of the toe curve: the toe below toeLength, then the segment, each entry
+// rounded as the builder rounds its work table's.
+bool fastToeCurve(int32_t* curve, int32_t toeLength, double exponent32, const Segment& segment,
+                  PowPath path);
 
 // The knee solveKnee returns for the bracket [0, 256].
 std::optional<double> fastKnee(double peakValue, double gamma, PowPath path);

@@ -11,8 +11,8 @@ bool fastPowerCurve(int32_t* /*curve*/, double /*gamma*/, double /*peakValue*/, 
     return false;
 }
 
-bool fastToeCurve(int32_t* /*curve*/, double* /*work*/, int32_t /*toeLength*/,
-                  double /*exponent32*/, const Segment& /*segment*/, PowPath /*path*/) {
+bool fastToeCurve(int32_t* /*curve*/, int32_t /*toeLength*/, double /*exponent32*/,
+                  const Segment& /*segment*/, PowPath /*path*/) {
     return false;
 }
 

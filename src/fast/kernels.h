@@ -23,9 +23,9 @@ namespace tevorlin {
 struct Kernels {
     // Power curve entries 1 to 255, for gamma from 0 to 1.9.
     void (*powerCurve)(int32_t* curve, double gamma, double peakValue);
-    // The toe segment's values work[first] to work[255], first >= 1, for a single-precision
-    // exponent from 1.8 to 5.
-    void (*toeSegment)(double* work, int32_t first, double exponent32, const Segment& segment);
+    // The toe segment's entries curve[first] to curve[255], first >= 1, rounded, for a
+    // single-precision exponent from 1.8 to 5.
+    void (*toeSegment)(int32_t* curve, int32_t first, double exponent32, const Segment& segment);
     // curve[j] = roundHalfUp(values[j]) for j from first to 255.
     void (*roundTable)(const double* values, int32_t* curve, int32_t first);
 #ifdef TEVORLIN_PROBES

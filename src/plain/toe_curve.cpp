@@ -30,18 +30,16 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, 
     const Segment segment{levels.peakValue, toe.powerOffset, toe.slope, gamma, toe.zeroHeight};
     // The segment: only the single-precision gamma reaches its powers.
     const auto exponent32 = static_cast<double>(static_cast<float>(gamma));
-    double work[TABLE_SIZE];
-    if (fastToeCurve(curve, work, toeLength, exponent32, segment, path)) {
+    if (fastToeCurve(curve, toeLength, exponent32, segment, path)) {
         return;
     }
+    // Each value rounded as soon as it is made: the rounding takes one value at a time, so
+    // the same entries come without a table of 256 doubles on the stack.
     for (int32_t j = 0; j < toeLength; ++j) {
-        work[j] = j;
+        curve[j] = roundHalfUp(j);
     }
     for (int32_t i = toeLength; i < TABLE_SIZE; ++i) {
-        work[i] = segment.at(segmentPower(i, exponent32));
-    }
-    for (int32_t j = 0; j < TABLE_SIZE; ++j) {
-        curve[j] = roundHalfUp(work[j]);
+        curve[i] = roundHalfUp(segment.at(segmentPower(i, exponent32)));
     }
 }
 

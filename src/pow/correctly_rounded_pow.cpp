@@ -80,6 +80,11 @@ std::optional<double> shortWholePower(double x, double y) {
 
 // The phases after the first: rare (tests/pow/ counts them), and kept out of its way.
 [[gnu::noinline]] PowOutcome slowPow(double x, double y, const DoubleDouble& logX) {
+#ifdef TEVORLIN_PROBES
+    if (probeForcedPhase == PowPhase::Last) {
+        return {AccuratePow<LAST_PHASE_WORDS>::pow(x, y, logX).nearest, PowPhase::Last};
+    }
+#endif
     if (const auto exact = exactPow(x, y)) {
         return {*exact, PowPhase::Exact};
     }
@@ -114,6 +119,11 @@ PowOutcome powWithPhase(double x, double y) {
     if (!(y >= -FIRST_PHASE_Y_MAX && y <= FIRST_PHASE_Y_MAX)) {
         return slowPow(x, y, logX.value);  // beyond the first phase's bound, never in a table
     }
+#ifdef TEVORLIN_PROBES
+    if (probeForcedPhase != PowPhase::Fast) {
+        return slowPow(x, y, logX.value);
+    }
+#endif
     const ScaledDoubleDouble power = firstPhaseExp(y, logX);
     const double radius = power.value.hi * FIRST_PHASE_RADIUS;
     const double low = power.value.hi + (power.value.lo - radius);

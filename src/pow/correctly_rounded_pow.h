@@ -29,6 +29,13 @@ inline constexpr double PROMISED_Y_MAX = 16.0;
 
 PowOutcome powWithPhase(double x, double y);
 
+#ifdef TEVORLIN_PROBES
+// In the internals' builds for probes only: the phase every pow that reaches the first phase
+// is settled by instead (Accurate or Last), so that a probe can measure the deepest path;
+// Fast leaves each to the phase that settles it. The values are then only approximate.
+inline thread_local PowPhase probeForcedPhase = PowPhase::Fast;
+#endif
+
 double correctlyRoundedPow(double x, double y);
 
 }  // namespace tevorlin
