@@ -111,7 +111,8 @@ int main() {
     const std::vector<PowPath> widths = tevorlin::test::runnableFastWidths();
     paths.insert(paths.end(), widths.begin(), widths.end());
     const std::pair<PowPhase, const char*> phases[] = {
-        {PowPhase::Fast, ""}, {PowPhase::Accurate, ", pow's accurate phase"},
+        {PowPhase::Fast, ""},
+        {PowPhase::Accurate, ", pow's accurate phase"},
         {PowPhase::Last, ", pow's last phase"}};
     for (const auto& [phase, phaseName] : phases) {
         for (const PowPath path : paths) {
