@@ -224,8 +224,9 @@ test('dragging a slider redraws within a frame; readable at 360 px in the dark',
     }
     const redraw = await page.evaluate(() => window.tevorlinExplorer);
     frames.sort((a, b) => a - b);
-    console.log(`redraw: median ${redraw.lastMs.toFixed(1)} ms last, ${redraw.maxMs.toFixed(1)} ms ` +
-        `at most over ${redraw.renders} redraws; input to next frame: median ` +
+    const redraws = [...redraw.redrawsMs].sort((a, b) => a - b);
+    console.log(`redraw: median ${redraws[redraws.length >> 1].toFixed(1)} ms, ` +
+        `${redraw.maxMs.toFixed(1)} ms at most over ${redraws.length} redraws; input to next frame: median ` +
         `${frames[frames.length >> 1].toFixed(1)} ms, slowest ${frames.at(-1).toFixed(1)} ms`);
     assert.ok(redraw.maxMs < 16.7 * 2, `a redraw took ${redraw.maxMs} ms`);
     await page.close();

@@ -26,7 +26,7 @@ const PALETTE = ['#2f6fde', '#d9452b', '#1b9e5a', '#c77c02', '#8a4fd8', '#d63c8f
 // A gamma as the page shows it: the shortest text that reads back as the same double.
 const formatGamma = (gamma) => String(gamma === 0 ? 0 : gamma);
 // Redraw times, and the first render's end in ms after navigation started.
-const timing = { renders: 0, lastMs: 0, maxMs: 0, firstRenderMs: 0 };
+const timing = { renders: 0, lastMs: 0, maxMs: 0, firstRenderMs: 0, redrawsMs: [] };
 window.tevorlinExplorer = timing;  // read by the browser test
 
 // A gamma as typed: the double it reads as, or why it cannot be one.
@@ -219,17 +219,31 @@ function showToeFigures(settings) {
     $('toe-figures').innerHTML = lines.join('');
 }
 
+// The table: built when the curves' count changes, else only the cells whose code changed
+// are written (a slider step redraws within a frame).
 function drawTable(tables) {
+    const table = $('table');
     const head = `<tr><th scope="col">input</th>${tables.map((t) =>
         `<th scope="col">\u03b3 = ${formatGamma(t.gamma)}</th>`).join('')}</tr>`;
-    let body = '';
-    for (let input = 0; input < 256; ++input) {
-        body += `<tr data-input="${input}"><th scope="row">${input}</th>` +
-            `${tables.map((t) => `<td>${t.codes[input]}</td>`).join('')}</tr>`;
+    if (table.tHead.innerHTML !== head) table.tHead.innerHTML = head;
+    const rows = table.tBodies[0].rows;
+    if (rows.length !== 256 || rows[0].cells.length !== tables.length + 1) {
+        let body = '';
+        for (let input = 0; input < 256; ++input) {
+            body += `<tr data-input="${input}"><th scope="row">${input}</th>` +
+                `${tables.map((t) => `<td>${t.codes[input]}</td>`).join('')}</tr>`;
+        }
+        table.tBodies[0].innerHTML = body;
+        return;
     }
-    const table = $('table');
-    table.tHead.innerHTML = head;
-    table.tBodies[0].innerHTML = body;
+    for (let input = 0; input < 256; ++input) {
+        const cells = rows[input].cells;
+        tables.forEach((t, i) => {
+            const text = String(t.codes[input]);
+            const cell = cells[i + 1].firstChild;
+            if (cell.data !== text) cell.data = text;
+        });
+    }
 }
 
 const curveColour = (i) => state.curves[i].colour || PALETTE[i % PALETTE.length];
@@ -418,6 +432,7 @@ function update() {
     writeUrl(settings);
     timing.lastMs = performance.now() - started;
     timing.maxMs = Math.max(timing.maxMs, timing.lastMs);
+    if (timing.renders > 0) timing.redrawsMs.push(timing.lastMs);
     if (timing.renders === 0) timing.firstRenderMs = performance.now();
     timing.renders += 1;
 }
