@@ -116,7 +116,9 @@ int main() {
         {PowPhase::Last, ", pow's last phase"}};
     for (const auto& [phase, phaseName] : phases) {
         for (const PowPath path : paths) {
-            const size_t used = deepest({path, true, phase}) - idle;
+            // Below the idle thread's own depth (its exit, under qemu), a call adds nothing.
+            const size_t depth = deepest({path, true, phase});
+            const size_t used = depth > idle ? depth - idle : 0;
             std::printf("%-14s %5zu bytes of stack%s\n", tevorlin::test::widthName(path), used,
                         phaseName);
             // The last phase, which no call is known to need, goes deeper: printed, not held.
