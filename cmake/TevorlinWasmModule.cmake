@@ -57,6 +57,7 @@ endforeach()
 add_custom_command(OUTPUT "${package}/LICENSE"
     COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${package}/LICENSE"
     DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
+set(embedded_modules "")  # each module as a JavaScript module of its base64
 foreach(module IN ITEMS tevorlin:wasmBase64 tevorlin_simd:simdWasmBase64
                        tevorlin_writers:writersWasmBase64)
     string(REPLACE ":" ";" module "${module}")
@@ -66,6 +67,7 @@ foreach(module IN ITEMS tevorlin:wasmBase64 tevorlin_simd:simdWasmBase64
         COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/embed-wasm.mjs" "$<TARGET_FILE:${name}_wasm>"
                 "${package}/${name}_wasm.js" ${export}
         DEPENDS ${name}_wasm "${sources}/scripts/embed-wasm.mjs")
+    list(APPEND embedded_modules "${package}/${name}_wasm.js")
 endforeach()
 # The CommonJS entry, made from the ES modules, and its types (the ES entry's, as CommonJS).
 add_custom_command(OUTPUT "${package}/index.cjs"
@@ -81,9 +83,7 @@ set(tarball "${PROJECT_BINARY_DIR}/tevorlin-${PROJECT_VERSION}.tgz")
 add_custom_command(OUTPUT "${tarball}"
     COMMAND npm pack --silent --pack-destination "${PROJECT_BINARY_DIR}" > /dev/null
     WORKING_DIRECTORY "${package}"
-    DEPENDS ${package_files} "${package}/LICENSE" "${package}/tevorlin_wasm.js"
-            "${package}/tevorlin_simd_wasm.js"
-            "${package}/tevorlin_writers_wasm.js" "${package}/package.json")
+    DEPENDS ${package_files} ${embedded_modules} "${package}/LICENSE" "${package}/package.json")
 add_custom_target(npm_package ALL DEPENDS "${tarball}")
 
 # The curve explorer: one page with everything inlined, for file:// and offline use.
@@ -93,7 +93,5 @@ add_custom_command(OUTPUT "${explorer}"
     COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-explorer.mjs" "${package}"
             "${sources}/explorer" "${PROJECT_VERSION}" "${explorer}"
     DEPENDS ${explorer_sources} "${sources}/scripts/build-explorer.mjs"
-            "${sources}/scripts/inline_modules.mjs" ${package_files}
-            "${package}/tevorlin_wasm.js" "${package}/tevorlin_simd_wasm.js"
-            "${package}/tevorlin_writers_wasm.js")
+            "${sources}/scripts/inline_modules.mjs" ${package_files} ${embedded_modules})
 add_custom_target(explorer_page ALL DEPENDS "${explorer}")

@@ -16,7 +16,7 @@ const WHOLE_PATTERN = /^[+-]?\d+$/;
 const $ = (id) => document.getElementById(id);
 const curveList = $('curves');
 const state = {
-    curves: [], nextId: 0, tables: [], settings: null, fullRange: 0,
+    curves: [], nextId: 0, tables: [], settings: null,
     view: 'curves', windows: {}, readout: { main: null, toe: null }, frames: {},
     widths: {},  // each plot's box, from a ResizeObserver: a redraw then forces no layout
 };
@@ -405,7 +405,6 @@ function update() {
     labelCurves();
     state.tables = tables;
     state.settings = settings;
-    state.fullRange = fullRange;
     state.curves.forEach((curve, i) => {
         if (!curve.colour) {
             curve.colourInput.value = PALETTE[i % PALETTE.length];  // the palette's, until chosen

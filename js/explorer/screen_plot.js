@@ -7,7 +7,7 @@ const SVG_NS = 'http://www.w3.org/2000/svg';
 const FONT_PX = 12;
 
 // A step of 1, 2 or 5 times a power of ten that divides span into about count intervals.
-export function niceStep(span, count) {
+function niceStep(span, count) {
     const raw = span / count;
     const power = 10 ** Math.floor(Math.log10(raw));
     const step = [1, 2, 5, 10].find((m) => m * power >= raw) * power;
@@ -21,7 +21,7 @@ const tickText = (value, step) => {
 
 // What the plot shows: the window [x0, x1] x [y0, y1] of the data in a box of the given size,
 // and the mapping between the two.
-export function makeFrame(width, height, window, yTickTexts) {
+function makeFrame(width, height, window, yTickTexts) {
     const widest = Math.max(...yTickTexts.map((text) => text.length), 1);
     const left = Math.ceil(widest * FONT_PX * 0.62) + 14;
     const frame = { width, height, left, right: width - 12, top: 22, bottom: height - 38, ...window };

@@ -172,6 +172,7 @@ void toeSegment(int32_t* curve, int32_t first, double exponent32, const Segment&
         [&](int32_t start, int32_t length) { roundValues<V>(values, curve + start, length); });
 }
 
+#ifdef TEVORLIN_PROBES
 // curve[j] = roundHalfUp(values[j]) for j from first to 255, a block at a time.
 template <class V>
 void roundTable(const double* values, int32_t* curve, int32_t first) {
@@ -180,7 +181,6 @@ void roundTable(const double* values, int32_t* curve, int32_t first) {
     }
 }
 
-#ifdef TEVORLIN_PROBES
 template <class V>
 void fastPowers(const double* log2Table, double y, double* powers) {
     for (int32_t i = 0; i < TABLE_SIZE; i += V::LANES) {
@@ -194,6 +194,6 @@ constexpr Kernels kernelsOver() {
 #ifdef TEVORLIN_PROBES
     return {&powerCurve<V>, &toeSegment<V>, &roundTable<V>, &fastPowers<V>};
 #else
-    return {&powerCurve<V>, &toeSegment<V>, &roundTable<V>};
+    return {&powerCurve<V>, &toeSegment<V>};
 #endif
 }

@@ -17,8 +17,8 @@ namespace tevorlin {
 // All 256 entries of the power curve.
 bool fastPowerCurve(int32_t* curve, double gamma, double peakValue, PowPath path);
 
-// All 256 entries of the toe curve: the toe below toeLength, then the segment, each entry
-// rounded as the builder rounds its work table's.
+// All 256 entries of the toe curve: the toe below toeLength, then the segment's values, each
+// rounded with roundHalfUp.
 bool fastToeCurve(int32_t* curve, int32_t toeLength, double exponent32, const Segment& segment,
                   PowPath path);
 

@@ -26,9 +26,10 @@ struct Kernels {
     // The toe segment's entries curve[first] to curve[255], first >= 1, rounded, for a
     // single-precision exponent from 1.8 to 5.
     void (*toeSegment)(int32_t* curve, int32_t first, double exponent32, const Segment& segment);
-    // curve[j] = roundHalfUp(values[j]) for j from first to 255.
-    void (*roundTable)(const double* values, int32_t* curve, int32_t first);
 #ifdef TEVORLIN_PROBES
+    // curve[j] = roundHalfUp(values[j]) for j from first to 255, by the rounding toeSegment
+    // runs on each block: for the tests of that rounding on every case; not in the library.
+    void (*roundTable)(const double* values, int32_t* curve, int32_t first);
     // powers[i] = the fast pow(x_i, y) for i from 0 to 255, log2Table[i] = log2(x_i): what
     // the decisions above start from, for the tests of its bound; not in the library.
     void (*fastPowers)(const double* log2Table, double y, double* powers);

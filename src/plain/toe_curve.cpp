@@ -36,7 +36,7 @@ void buildToeCurve(int32_t* curve, double gamma, const LevelParameters& levels, 
     // Each value rounded as soon as it is made: the rounding takes one value at a time, so
     // the same entries come without a table of 256 doubles on the stack.
     for (int32_t j = 0; j < toeLength; ++j) {
-        curve[j] = roundHalfUp(j);
+        curve[j] = j;  // what rounding the toe's whole values gives
     }
     for (int32_t i = toeLength; i < TABLE_SIZE; ++i) {
         curve[i] = roundHalfUp(segment.at(segmentPower(i, exponent32)));
