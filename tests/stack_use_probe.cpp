@@ -121,8 +121,7 @@ int main() {
             const size_t used = depth > idle ? depth - idle : 0;
             std::printf("%-14s %5zu bytes of stack%s\n", tevorlin::test::widthName(path), used,
                         phaseName);
-            // The last phase, which no call is known to need, goes deeper: printed, not held.
-            withinLimit = withinLimit && (used < LIMIT || phase == PowPhase::Last);
+            withinLimit = withinLimit && used < LIMIT;
         }
     }
     if (!withinLimit) {

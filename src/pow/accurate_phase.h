@@ -72,14 +72,10 @@ public:
     static constexpr int RADIUS_BIT = Number::FRACTION_BITS - 17;  // 2^17 ULP
 
     // x^y for finite x > 0, x != 1, |y| <= 5, given ln x's first-phase approximation.
-    static AccurateVerdict pow(double x, double y, DoubleDouble logGuess) {
+    [[gnu::noinline]] static AccurateVerdict pow(double x, double y, DoubleDouble logGuess) {
         const Signed logX = log(x, logGuess);
         const Signed t{Number::fromDouble(y) * logX.magnitude, logX.negative != (y < 0)};
-        const Scaled power = exp(t);
-        const Number radius = Number::powerOfTwo(RADIUS_BIT);
-        const double low = rounded(power.mantissa - radius, power.exponent);
-        const double high = rounded(power.mantissa + radius, power.exponent);
-        return {rounded(power.mantissa, power.exponent), low == high};
+        return verdict(exp(t));
     }
 
 private:
@@ -87,6 +83,15 @@ private:
         Number mantissa;
         int exponent;
     };
+
+    // The double nearest power, and whether all within the radius round to it. Out of line,
+    // so that its numbers take no stack while ln x and exp t are computed.
+    [[gnu::noinline]] static AccurateVerdict verdict(const Scaled& power) {
+        const Number radius = Number::powerOfTwo(RADIUS_BIT);
+        const double low = rounded(power.mantissa - radius, power.exponent);
+        const double high = rounded(power.mantissa + radius, power.exponent);
+        return {rounded(power.mantissa, power.exponent), low == high};
+    }
 
     static Number ln2() {
         Number value;
@@ -134,20 +139,23 @@ private:
         const Signed eLn2{times(ln2(), static_cast<uint32_t>(e < 0 ? -e : e)), e < 0};
 
         Signed logM = fromDoubleDouble(guess) + -eLn2;
-        const Number small = Number::powerOfTwo(Number::FRACTION_BITS / 3);
-        for (int step = 0; step < 4; ++step) {
-            const Scaled inverse = exp(-logM);
-            Number product = m * inverse.mantissa;
-            product = inverse.exponent >= 0 ? Number::shiftedLeft(product, inverse.exponent)
-                                            : Number::shiftedRight(product, -inverse.exponent);
-            const Signed d = Signed{product, false} + Signed{Number::integer(1), true};
-            const Number halfSquare = Number::shiftedRight(d.magnitude * d.magnitude, 1);
-            logM = logM + d + Signed{halfSquare, true};
-            if (d.magnitude < small) {
-                break;
-            }
+        for (int step = 0; step < 4 && !newtonStep(m, logM); ++step) {
         }
         return logM + eLn2;
+    }
+
+    // One Newton step on ln m: d = m exp(-logM) - 1, logM + d - d^2/2; true once |d| is so
+    // small that the next step would change nothing. Out of line, so that log's numbers and
+    // the step's are not all on the stack while exp runs.
+    [[gnu::noinline]] static bool newtonStep(const Number& m, Signed& logM) {
+        const Scaled inverse = exp(-logM);
+        Number product = m * inverse.mantissa;
+        product = inverse.exponent >= 0 ? Number::shiftedLeft(product, inverse.exponent)
+                                        : Number::shiftedRight(product, -inverse.exponent);
+        const Signed d = Signed{product, false} + Signed{Number::integer(1), true};
+        const Number halfSquare = Number::shiftedRight(d.magnitude * d.magnitude, 1);
+        logM = logM + d + Signed{halfSquare, true};
+        return d.magnitude < Number::powerOfTwo(Number::FRACTION_BITS / 3);
     }
 
     // v * 2^exponent rounded to the nearest double, ties to even.

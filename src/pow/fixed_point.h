@@ -141,22 +141,27 @@ Fixed<F> operator-(const Fixed<F>& a, const Fixed<F>& b) {
 template <int F>
 Fixed<F> operator*(const Fixed<F>& a, const Fixed<F>& b) {
     constexpr int LIMBS = Fixed<F>::LIMBS;
-    // The full product by columns: column c + 1 weighs 2^(-32c), where limb i times limb j
-    // lands for c = i + j; column 0 would be the overflow, which the caller rules out.
-    uint64_t columns[static_cast<std::size_t>(2 * LIMBS)] = {};
-    for (int i = LIMBS - 1; i >= 0; --i) {  // each row's carry lands in a fresh column
-        uint64_t carry = 0;
-        for (int j = LIMBS - 1; j >= 0; --j) {
-            // At most (2^32 - 1)^2 + 2 (2^32 - 1) < 2^64.
-            const uint64_t sum = uint64_t{a.limb[i]} * b.limb[j] + columns[i + j + 1] + carry;
-            columns[i + j + 1] = sum & 0xFFFF'FFFFULL;
-            carry = sum >> 32;
-        }
-        columns[i] = carry;
-    }
+    // Column by column, lowest first: column c sums limb i times limb j for i + j = c and
+    // weighs 2^(-32c), so columns 0 to LIMBS - 1 are the product's limbs, and what column 0
+    // carries would be the overflow, which the caller rules out. A column's products are
+    // summed as their low and high halves (each sum below LIMBS * 2^32), so nothing
+    // overflows and no column needs storing.
     Fixed<F> product;
-    for (int i = 0; i < LIMBS; ++i) {
-        product.limb[i] = static_cast<uint32_t>(columns[i + 1]);
+    uint64_t carry = 0;
+    for (int c = 2 * LIMBS - 2; c >= 0; --c) {
+        uint64_t lows = carry;
+        uint64_t highs = 0;
+        const int first = c < LIMBS ? 0 : c - LIMBS + 1;
+        const int last = c < LIMBS ? c : LIMBS - 1;
+        for (int i = first; i <= last; ++i) {
+            const uint64_t term = uint64_t{a.limb[i]} * b.limb[c - i];
+            lows += term & 0xFFFF'FFFFULL;
+            highs += term >> 32;
+        }
+        if (c < LIMBS) {
+            product.limb[c] = static_cast<uint32_t>(lows);
+        }
+        carry = highs + (lows >> 32);
     }
     return product;
 }

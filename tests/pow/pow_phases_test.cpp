@@ -41,6 +41,34 @@ TEST(PowAccuratePhases, SecondPhaseMatchesMpfr) { checkAccuratePhase<ACCURATE_PH
 
 TEST(PowAccuratePhases, LastPhaseMatchesMpfr) { checkAccuratePhase<LAST_PHASE_WORDS>(10000); }
 
+// The fixed-point product where every column's sum passes 2^64: (1 - u)^2 with u the last
+// limb's unit is 1 - 2u + u^2, truncated to 1 - 2u; and (2^11 - u) (1 - u), which carries into
+// the integer limb.
+template <int F>
+void checkProductCarries() {
+    Fixed<F> almostOne;
+    for (int i = 1; i < Fixed<F>::LIMBS; ++i) {
+        almostOne.limb[i] = 0xFFFF'FFFFU;
+    }
+    const Fixed<F> square = almostOne * almostOne;
+    Fixed<F> expected = almostOne;
+    expected.limb[Fixed<F>::LIMBS - 1] = 0xFFFF'FFFEU;
+    for (int i = 0; i < Fixed<F>::LIMBS; ++i) {
+        EXPECT_EQ(square.limb[i], expected.limb[i]) << "limb " << i;
+    }
+    Fixed<F> almostLarge = almostOne;
+    almostLarge.limb[0] = 2047;
+    const Fixed<F> product = almostLarge * almostOne;  // 2^11 - u - 2^11 u + u^2
+    EXPECT_EQ(product.limb[0], 2047U);
+    EXPECT_EQ(product.limb[1], 0xFFFF'FFFFU);
+    EXPECT_EQ(product.limb[Fixed<F>::LIMBS - 1], 0xFFFF'FFFFU - 2048U);
+}
+
+TEST(PowAccuratePhases, FixedPointProductCarriesEveryColumn) {
+    checkProductCarries<ACCURATE_PHASE_WORDS>();
+    checkProductCarries<LAST_PHASE_WORDS>();
+}
+
 TEST(PowExactCases, FindsEveryExactPowerAndMidpointAndNothingElse) {
     struct Case {
         double x;
