@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
-// What a call costs on the fast path, at each vector width this processor runs, against the
+// What a call costs on the fast path, at each vector width this processor runs, and on the
 // plain computation, for builds without Google Benchmark too: the Windows DLLs under Wine
-// above all. Every path is this build's own
-// internals, made by the same compiler, measured side by side; beside them the fast path
-// through GeneratedGammaCurve, whose floating-point guard is the difference; then each
-// shape's mix (its settings' total time against the plain total), and calls per second of
-// GeneratedGammaCurve on 1 to 8 threads.
+// above all. Every time is a ratio to the baseline, the plain computation with the C
+// library's pow (bench/plain_with_libc_pow.cpp), made by the same compiler and measured side
+// by side; beside them the fast path through GeneratedGammaCurve, whose floating-point guard
+// is the difference; then each shape's mix (its settings' total time against the baseline's
+// total), the correctly rounded pow against the C library's on each shape's arguments, and
+// calls per second of GeneratedGammaCurve on 1 to 8 threads.
 //   call_timing [MILLISECONDS per measurement, default 300]
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "fast_path_widths.h"
+#include "plain_with_libc_pow.h"
+#include "pow/correctly_rounded_pow.h"
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
 
@@ -37,6 +41,12 @@ struct Setting {
 int32_t throughExport(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
                       int32_t mode, int32_t subMode, PowPath) {
     return GeneratedGammaCurve(curve, gamma, levelMultiplier, peakScale, mode, subMode);
+}
+
+// The baseline, which has no paths.
+int32_t baseline(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
+                 int32_t mode, int32_t subMode, PowPath) {
+    return plainWithLibcPow(curve, gamma, levelMultiplier, peakScale, mode, subMode);
 }
 
 using CallFunction = int32_t (*)(int32_t*, double, int32_t, int32_t, int32_t, int32_t, PowPath);
@@ -95,6 +105,69 @@ std::array<double, N> interleavedMedians(
     return medians;
 }
 
+// The arguments of each shape's pows: bases i/255 to gammas of the power curve, and bases
+// i/256 to the single-precision gammas of the toe segment.
+std::vector<std::pair<double, double>> powArguments(bool toe) {
+    const double powerGammas[] = {0.45, 0.8, 1.2, 1.6, 1.9};
+    const double toeGammas[] = {2.2, 2.7, 3.3, 4.1, 4.9};
+    std::vector<std::pair<double, double>> arguments;
+    for (const double gamma : toe ? toeGammas : powerGammas) {
+        const double y = toe ? static_cast<double>(static_cast<float>(gamma)) : gamma;
+        for (int i = 1; i < 256; ++i) {
+            arguments.emplace_back(i / (toe ? 256.0 : 255.0), y);
+        }
+    }
+    return arguments;
+}
+
+// Mean nanoseconds a pow over `arguments`, over about `milliseconds` of passes.
+template <typename Pow>
+double nanosecondsPerPow(const std::vector<std::pair<double, double>>& arguments, Pow pow,
+                         int milliseconds) {
+    long passes = 0;
+    double sink = 0.0;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::milliseconds(milliseconds);
+    auto now = start;
+    while (now < end) {
+        for (const auto& [x, y] : arguments) {
+            sink += pow(x, y);
+        }
+        ++passes;
+        now = Clock::now();
+    }
+    if (sink == 0.5) {
+        std::puts("");  // keeps the pows
+    }
+    return std::chrono::duration<double, std::nano>(now - start).count() /
+           static_cast<double>(passes * static_cast<long>(arguments.size()));
+}
+
+// The correctly rounded pow against the C library's on each shape's arguments, medians of
+// seven interleaved rounds.
+void printPowTimes(int milliseconds) {
+    constexpr int ROUNDS = 7;
+    for (const bool toe : {false, true}) {
+        const std::vector<std::pair<double, double>> arguments = powArguments(toe);
+        std::array<double, ROUNDS> own{};
+        std::array<double, ROUNDS> libc{};
+        for (int round = 0; round < ROUNDS; ++round) {
+            const int share = std::max(1, milliseconds / ROUNDS);
+            own[static_cast<size_t>(round)] =
+                nanosecondsPerPow(arguments, tevorlin::correctlyRoundedPow, share);
+            libc[static_cast<size_t>(round)] = nanosecondsPerPow(
+                arguments, [](double x, double y) { return std::pow(x, y); }, share);
+        }
+        std::sort(own.begin(), own.end());
+        std::sort(libc.begin(), libc.end());
+        std::printf(
+            "pow, %s arguments: correctly rounded %.1f ns, the C library's %.1f ns: "
+            "%.2f x\n",
+            toe ? "toe segment's" : "power curve's", own[ROUNDS / 2], libc[ROUNDS / 2],
+            own[ROUNDS / 2] / libc[ROUNDS / 2]);
+    }
+}
+
 // Calls per second of GeneratedGammaCurve, with `threads` threads calling at once.
 double callsPerSecond(int threads, int milliseconds) {
     std::vector<long> counts(static_cast<size_t>(threads), 0);
@@ -136,9 +209,11 @@ int main(int argc, char** argv) {
         {2.2, 16, 1, 0, "4095"},    {2.2, 256, 3, 3, "131071"},  {3.0, 16, 1, 0, "4095"},
         {3.0, 256, 3, 3, "131071"}, {5.0, 16, 1, 0, "4095"},     {5.0, 256, 3, 3, "131071"},
     };
-    // Plain, the widest path, each forced width, and the export (the widest path, guarded).
-    constexpr size_t PATHS = 9;
+    // The baseline, plain, the widest path, each forced width, and the export (the widest
+    // path, guarded).
+    constexpr size_t PATHS = 10;
     const std::array<std::pair<PowPath, CallFunction>, PATHS> calls{{
+        {PowPath::Plain, baseline},
         {PowPath::Plain, tevorlin::generateGammaCurve},
         {PowPath::Fast, tevorlin::generateGammaCurve},
         {PowPath::FastAvx512, tevorlin::generateGammaCurve},
@@ -149,9 +224,11 @@ int main(int argc, char** argv) {
         {PowPath::FastScalar, tevorlin::generateGammaCurve},
         {PowPath::Fast, throughExport},
     }};
-    const char* const names[PATHS] = {"plain ns", "fast", "avx512", "avx2+fma", "avx2",
-                                      "sse2",     "neon", "scalar", "guard"};
-    std::printf("ratios to the plain computation; guard: the export against the fast path\n");
+    const char* const names[PATHS] = {"libc ns", "plain", "fast", "avx512", "avx2+fma",
+                                      "avx2",    "sse2",  "neon", "scalar", "guard"};
+    std::printf(
+        "ratios to the plain computation with the C library's pow (libc ns a call);\n"
+        "plain: with the library's own pow; guard: the export against the fast path\n");
     std::printf("%-6s %-7s %-12s", "gamma", "range", "shape");
     for (const char* name : names) {
         std::printf(" %9s", name);
@@ -177,7 +254,7 @@ int main(int argc, char** argv) {
                 std::printf(" %9s", "-");
             }
         }
-        std::printf(" %+8.1f%%\n", 100.0 * (times[PATHS - 1] / times[1] - 1.0));
+        std::printf(" %+8.1f%%\n", 100.0 * (times[PATHS - 1] / times[2] - 1.0));
         for (size_t c = 0; c < PATHS; ++c) {
             totals[shape][c] += times[c];
         }
@@ -192,8 +269,11 @@ int main(int argc, char** argv) {
                 std::printf(" %9s", "-");
             }
         }
-        std::printf(" %+8.1f%%\n", 100.0 * (totals[shape][PATHS - 1] / totals[shape][1] - 1.0));
+        std::printf(" %+8.1f%%\n", 100.0 * (totals[shape][PATHS - 1] / totals[shape][2] - 1.0));
     }
+    std::printf("%-27s %9.1f %9.3f\n", "mix: both shapes", totals[0][0] + totals[1][0],
+                (totals[0][1] + totals[1][1]) / (totals[0][0] + totals[1][0]));
+    printPowTimes(milliseconds);
     for (int threads : {1, 2, 4, 8}) {
         std::printf("%d thread%s: %.0f calls per second (gamma 2.2)\n", threads,
                     threads == 1 ? "" : "s", callsPerSecond(threads, milliseconds));
