@@ -8,6 +8,9 @@
 // total), the correctly rounded pow against the C library's on each shape's arguments, and
 // calls per second of GeneratedGammaCurve on 1 to 8 threads.
 //   call_timing [MILLISECONDS per measurement, default 300]
+//   call_timing --sweep FIRST STEP COUNT CALLS   the median microseconds a call of the export
+//       over CALLS calls of gammas FIRST + (k mod COUNT) STEP, of 7 rounds (for
+//       bench/wasm_call_timing.mjs, which times the same calls in Node)
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -197,7 +200,40 @@ double callsPerSecond(int threads, int milliseconds) {
 
 }  // namespace
 
+// The median microseconds a call of GeneratedGammaCurve over `calls` calls of gammas
+// first + (k mod count) step, of seven rounds.
+double sweepMicroseconds(double first, double step, int count, int calls) {
+    constexpr int ROUNDS = 7;
+    std::array<double, ROUNDS> times{};
+    std::array<int32_t, TEVORLIN_TABLE_SIZE> table{};
+    int32_t sink = 0;
+    for (double& time : times) {
+        const auto start = Clock::now();
+        for (int k = 0; k < calls; ++k) {
+            GeneratedGammaCurve(table.data(), first + (k % count) * step, 16, 255, 1, 0);
+            sink ^= table[200];
+        }
+        time = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / calls;
+    }
+    if (sink == 0x7FFFFFFF) {
+        std::puts("");  // keeps the calls
+    }
+    std::sort(times.begin(), times.end());
+    return times[ROUNDS / 2];
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--sweep") {
+        const int count = argc == 6 ? std::atoi(argv[4]) : 0;
+        const int calls = argc == 6 ? std::atoi(argv[5]) : 0;
+        if (count <= 0 || calls <= 0) {
+            std::fprintf(stderr, "usage: call_timing --sweep FIRST STEP COUNT CALLS\n");
+            return 2;
+        }
+        std::printf("%.4f\n",
+                    sweepMicroseconds(std::atof(argv[2]), std::atof(argv[3]), count, calls));
+        return 0;
+    }
     const int milliseconds = argc > 1 ? std::atoi(argv[1]) : 300;
     if (argc > 2 || milliseconds <= 0) {
         std::fprintf(stderr, "usage: call_timing [MILLISECONDS per measurement, default 300]\n");
