@@ -6,25 +6,30 @@
 # widths, the npm package of the WebAssembly module (npm pack), the curve explorer page, and
 # SHA256SUMS over them. The names and the version come from the project (CMakeLists.txt). The
 # same commit gives the same bytes in any folder at any time: every time stamp is the commit's.
-#   scripts/release.sh          build the release files
-#   scripts/release.sh --tag    and then tag the commit vVERSION (annotated), once they are built
+# A release is refused while CHANGELOG.md holds entries under [Unreleased], has no dated entry
+# for the version, or the version was not raised since the last tag (scripts/release-gate.py).
+#   scripts/release.sh             build the release files
+#   scripts/release.sh --tag       and then tag the commit vVERSION (annotated)
+#   scripts/release.sh --snapshot  the same files from any commit, for the tests: no release
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tag=0
+mode=release
 case "${1:-}" in
     "") ;;
-    --tag) tag=1 ;;
-    *) echo "usage: scripts/release.sh [--tag]" >&2; exit 2 ;;
+    --tag) mode=tag ;;
+    --snapshot) mode=snapshot ;;
+    *) echo "usage: scripts/release.sh [--tag | --snapshot]" >&2; exit 2 ;;
 esac
-version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
-if [ "$tag" = 1 ]; then
-    if git rev-parse -q --verify "refs/tags/v$version" >/dev/null; then
-        echo "release: tag v$version exists already" >&2
-        exit 1
-    fi
-    grep -q "^## \[$version\] - [0-9-]*$" CHANGELOG.md ||
-        { echo "release: CHANGELOG.md has no dated entry for $version" >&2; exit 1; }
+if [ "$mode" = snapshot ]; then
+    version=$(python3 scripts/release-gate.py --version .)
+    echo "release: a snapshot of $version from $(git rev-parse --short HEAD), not a release"
+else
+    version=$(python3 scripts/release-gate.py .)
+fi
+if [ "$mode" = tag ] && git rev-parse -q --verify "refs/tags/v$version" >/dev/null; then
+    echo "release: tag v$version exists already" >&2
+    exit 1
 fi
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
@@ -71,7 +76,7 @@ rm -rf dist/_CPack_Packages
 (cd dist && sha256sum -- *.zip *.tar.gz *.deb *.whl *.tgz *.html > SHA256SUMS)
 echo "=== dist/"
 ls -l dist
-if [ "$tag" = 1 ]; then
+if [ "$mode" = tag ]; then
     git tag -a "v$version" -m "Tevorlin $version"
     echo "tagged v$version: push it with 'git push origin v$version'"
 fi

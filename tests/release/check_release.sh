@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+version=$(python3 scripts/release-gate.py --version .)
 work=$root/build/release-check
 rm -rf "$work"
 mkdir -p "$work"

@@ -17,7 +17,7 @@ done
 find "$second" -path "$second/.git" -prune -o -exec touch -h -d '-1 day' {} +
 
 for clone in "$first" "$second"; do
-    (cd "$clone" && bash scripts/release.sh > "$clone.log" 2>&1) &
+    (cd "$clone" && bash scripts/release.sh --snapshot > "$clone.log" 2>&1) &
 done
 status=0
 for job in $(jobs -p); do
