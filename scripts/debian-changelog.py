@@ -28,8 +28,11 @@ def releases(lines):
     found = []
     items = None
     heading = ""
+    in_paragraph = False  # the last line was a plain paragraph's, which the next continues
     for line in lines:
         match = RELEASE.match(line)
+        continues = in_paragraph
+        in_paragraph = False
         if match:
             items = []
             heading = ""
@@ -42,10 +45,12 @@ def releases(lines):
             heading = line[4:].strip()
         elif line.startswith("- "):
             items.append((heading, line[2:].strip()))
-        elif line.startswith("  ") and items:
+        elif (line.startswith("  ") or continues) and line.strip() and items:
             items[-1] = (items[-1][0], items[-1][1] + " " + line.strip())
+            in_paragraph = continues
         elif line.strip() and not line.startswith("["):
             items.append(("", line.strip()))
+            in_paragraph = True
     return found
 
 

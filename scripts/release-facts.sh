@@ -18,7 +18,10 @@ for file in */bin/tevorlin.dll */bin/tevorlin-curve.exe */lib/libtevorlin.so.*.*
     printf '%-52s %9s bytes\n' "$file" "$(stat -c %s "$file")"
 done
 for dll in */bin/tevorlin.dll; do
-    imports=$(objdump -p "$dll" | awk '/DLL Name:/ {dll=$3} /^\t[ 0-9a-f]+ +[0-9]+ +[A-Za-z_]/ && dll {print dll "!" $NF}' | sort -u | paste -sd ' ')
+    # objdump lists each imported DLL's functions under its name, up to a blank line.
+    imports=$(objdump -p "$dll" | awk '/DLL Name:/ {dll = $3; next} /^$/ {dll = ""}
+                                       dll && /^\t[0-9a-f]+\t/ {print dll "!" $NF}' |
+              sort -u | paste -sd ' ')
     echo "$dll imports: $imports"
 done
 for library in */lib/libtevorlin.so.*.*.*; do

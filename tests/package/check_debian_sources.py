@@ -5,14 +5,31 @@ of CHANGELOG.md for the maintainer in debian/control, and its copyright's licenc
 
     check_debian_sources.py SOURCE_DIR
 """
+import importlib.util
 import re
 import subprocess
 import sys
 from pathlib import Path
 
 
+def paragraph_problems(source: Path):
+    """A plain paragraph of a release, over several lines, is one item; a bullet's wrapped
+    lines join it; Unreleased is left out."""
+    spec = importlib.util.spec_from_file_location("debian_changelog",
+                                                  source / "scripts/debian-changelog.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    lines = ["## [Unreleased]", "- Not yet.", "", "## [1.2.0] - 2026-12-25", "",
+             "What ships: a library", "of 100 bytes.", "", "### Added", "- One", "  item.",
+             "- Two."]
+    expected = [("1.2.0", "2026-12-25", [("", "What ships: a library of 100 bytes."),
+                                         ("Added", "One item."), ("Added", "Two.")])]
+    found = module.releases(lines)
+    return [] if found == expected else [f"debian-changelog.py read {found}, not {expected}"]
+
+
 def main(source: Path) -> int:
-    problems = []
+    problems = paragraph_problems(source)
     control = (source / "debian/control").read_text()
     maintainer = re.search(r"^Maintainer: (.+)$", control, re.M).group(1)
     made = subprocess.run([sys.executable, str(source / "scripts/debian-changelog.py"),
