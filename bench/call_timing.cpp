@@ -198,8 +198,6 @@ double callsPerSecond(int threads, int milliseconds) {
     return static_cast<double>(total) / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-}  // namespace
-
 // The median microseconds a call of GeneratedGammaCurve over `calls` calls of gammas
 // first + (k mod count) step, of seven rounds.
 double sweepMicroseconds(double first, double step, int count, int calls) {
@@ -221,6 +219,8 @@ double sweepMicroseconds(double first, double step, int count, int calls) {
     std::sort(times.begin(), times.end());
     return times[ROUNDS / 2];
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--sweep") {
@@ -248,6 +248,9 @@ int main(int argc, char** argv) {
     // The baseline, plain, the widest path, each forced width, and the export (the widest
     // path, guarded).
     constexpr size_t PATHS = 10;
+    constexpr size_t BASELINE = 0;  // the columns the mixes and the guard compare
+    constexpr size_t PLAIN = 1;
+    constexpr size_t FAST = 2;
     const std::array<std::pair<PowPath, CallFunction>, PATHS> calls{{
         {PowPath::Plain, baseline},
         {PowPath::Plain, tevorlin::generateGammaCurve},
@@ -290,7 +293,7 @@ int main(int argc, char** argv) {
                 std::printf(" %9s", "-");
             }
         }
-        std::printf(" %+8.1f%%\n", 100.0 * (times[PATHS - 1] / times[2] - 1.0));
+        std::printf(" %+8.1f%%\n", 100.0 * (times[PATHS - 1] / times[FAST] - 1.0));
         for (size_t c = 0; c < PATHS; ++c) {
             totals[shape][c] += times[c];
         }
@@ -305,10 +308,11 @@ int main(int argc, char** argv) {
                 std::printf(" %9s", "-");
             }
         }
-        std::printf(" %+8.1f%%\n", 100.0 * (totals[shape][PATHS - 1] / totals[shape][2] - 1.0));
+        std::printf(" %+8.1f%%\n", 100.0 * (totals[shape][PATHS - 1] / totals[shape][FAST] - 1.0));
     }
-    std::printf("%-27s %9.1f %9.3f\n", "mix: both shapes", totals[0][0] + totals[1][0],
-                (totals[0][1] + totals[1][1]) / (totals[0][0] + totals[1][0]));
+    const double baselineTotal = totals[0][BASELINE] + totals[1][BASELINE];
+    std::printf("%-27s %9.1f %9.3f\n", "mix: both shapes", baselineTotal,
+                (totals[0][PLAIN] + totals[1][PLAIN]) / baselineTotal);
     printPowTimes(milliseconds);
     for (int threads : {1, 2, 4, 8}) {
         std::printf("%d thread%s: %.0f calls per second (gamma 2.2)\n", threads,

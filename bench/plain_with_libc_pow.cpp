@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The benchmarks' baseline: the plain computation with the C library's pow, compiled with the
-// internals' namespace renamed (bench/CMakeLists.txt), so that it links beside the library's
-// own. Here `tevorlin` names that renamed namespace.
+// internals' namespace renamed (tevorlin_internals' LIBC_POW_BASELINE, src/CMakeLists.txt), so
+// that it links beside the library's own. Here `tevorlin` names that renamed namespace.
 #include "exact_arithmetic.h"  // first: before any code it covers
 
 #include "plain_with_libc_pow.h"

@@ -5,8 +5,7 @@
 // stay below 3 KiB. Settings that end in every branch: both shapes, the library's pow asked at
 // decision boundaries, a knee left to the plain bisection; and again with every pow that
 // reaches the pow's first phase sent on to its accurate phase (which about 11 pows in a
-// million need), which must stay below 3 KiB too, and to its last (which none is known to
-// need), whose depth is printed.
+// million need) and to its last (which none is known to need): below 3 KiB too.
 #include <pthread.h>
 
 #include <cstddef>

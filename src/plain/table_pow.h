@@ -15,8 +15,9 @@
 namespace tevorlin {
 
 #ifdef TEVORLIN_BASELINE_LIBC_POW
-// Only in the benchmarks' baseline (bench/CMakeLists.txt), never in a library: the C
-// library's pow, whose results differ by platform, to time the plain computation as it was.
+// Only in the benchmarks' baseline (LIBC_POW_BASELINE in src/CMakeLists.txt), never in a
+// library: the C library's pow, whose results differ by platform, to time the plain
+// computation as it was.
 inline double tablePow(double x, double y) { return std::pow(x, y); }
 #else
 // pow(x, y) as the tables define it: correctly rounded, so the same on every platform.

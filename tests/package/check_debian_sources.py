@@ -5,8 +5,8 @@ of CHANGELOG.md for the maintainer in debian/control, and its copyright's licenc
 
     check_debian_sources.py SOURCE_DIR
 """
-import importlib.util
 import re
+import runpy
 import subprocess
 import sys
 from pathlib import Path
@@ -15,16 +15,13 @@ from pathlib import Path
 def paragraph_problems(source: Path):
     """A plain paragraph of a release, over several lines, is one item; a bullet's wrapped
     lines join it; Unreleased is left out."""
-    spec = importlib.util.spec_from_file_location("debian_changelog",
-                                                  source / "scripts/debian-changelog.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    releases = runpy.run_path(str(source / "scripts/debian-changelog.py"))["releases"]
     lines = ["## [Unreleased]", "- Not yet.", "", "## [1.2.0] - 2026-12-25", "",
              "What ships: a library", "of 100 bytes.", "", "### Added", "- One", "  item.",
              "- Two."]
     expected = [("1.2.0", "2026-12-25", [("", "What ships: a library of 100 bytes."),
                                          ("Added", "One item."), ("Added", "Two.")])]
-    found = module.releases(lines)
+    found = releases(lines)
     return [] if found == expected else [f"debian-changelog.py read {found}, not {expected}"]
 
 
