@@ -36,7 +36,9 @@ export WINEDEBUG=-all
 for preset in win32 win64; do
     cmake --preset "$preset"
     cmake --build --preset "$preset"
-    # Make the build's own Wine prefix once, before tests run in parallel.
+    # Make the build's own Wine prefix once, before tests run in parallel, and wait for its
+    # wineserver to finish writing it: a test started while it still does may fail to start.
     WINEPREFIX="$PWD/build/$preset/wine-prefix" wineboot --init >/dev/null 2>&1 || true
+    WINEPREFIX="$PWD/build/$preset/wine-prefix" wineserver --wait || true
     ctest --preset "$preset"
 done
