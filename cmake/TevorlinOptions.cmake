@@ -14,6 +14,8 @@ option(TEVORLIN_BUILD_TESTS "Build the tests" ${PROJECT_IS_TOP_LEVEL})
 option(TEVORLIN_BUILD_BENCHMARKS "Build the benchmarks" ${PROJECT_IS_TOP_LEVEL})
 option(TEVORLIN_BUILD_FUZZERS "Build the libFuzzer targets (clang)" OFF)
 option(TEVORLIN_BUILD_PYTHON "Build the Python package's wheel (python/)" ${PROJECT_IS_TOP_LEVEL})
+option(TEVORLIN_REQUIRE_ALL_TESTS
+       "Refuse to configure while a test or benchmark would be left out for want of a tool" OFF)
 option(TEVORLIN_FAST_PATH "Decide entries by the exact fast path (OFF: the plain computation alone)" ON)
 
 # How the targets are compiled (cmake/TevorlinTargetSettings.cmake).

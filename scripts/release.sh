@@ -74,6 +74,7 @@ find "$debian/tevorlin-$version" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 cp "$debian"/*.deb dist/
 rm -rf dist/_CPack_Packages
 (cd dist && sha256sum -- *.zip *.tar.gz *.deb *.whl *.tgz *.html > SHA256SUMS)
+git rev-parse HEAD > build/dist-commit  # which commit dist/ holds (tests/release/check_reproducible.sh)
 echo "=== dist/"
 ls -l dist
 if [ "$mode" = tag ]; then

@@ -3,19 +3,23 @@
 # Builds and runs every test: the native build, the 64-bit Arm build under qemu-user, the
 # WebAssembly module and its npm package under Node, the explorer page in Chromium, then the
 # 32- and 64-bit Windows DLLs under Wine. What the tests need and this machine lacks is
-# installed first (and said so); TEVORLIN_SKIP_WINDOWS=1 leaves the Windows builds out.
+# installed first (and said so); TEVORLIN_SKIP_WINDOWS=1 leaves the Windows builds out. A
+# test left out for want of a tool stops the configure step (TEVORLIN_REQUIRE_ALL_TESTS), and
+# the tests run as many at once as there are cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export TEVORLIN_REQUIRE_ALL_TESTS=${TEVORLIN_REQUIRE_ALL_TESTS:-ON}
+jobs=$(nproc)
 
 bash scripts/install-test-tools.sh
 cmake --preset default
 cmake --build --preset default
-ctest --preset default
+ctest --preset default -j "$jobs"
 
 # The library, the tool and their tests cross-built for 64-bit Arm Linux, under qemu-user.
 cmake --preset aarch64
 cmake --build --preset aarch64
-ctest --preset aarch64
+ctest --preset aarch64 -j "$jobs"
 
 # The WebAssembly module through the npm package, under Node.
 cmake --preset wasm
@@ -40,5 +44,5 @@ for preset in win32 win64; do
     # wineserver to finish writing it: a test started while it still does may fail to start.
     WINEPREFIX="$PWD/build/$preset/wine-prefix" wineboot --init >/dev/null 2>&1 || true
     WINEPREFIX="$PWD/build/$preset/wine-prefix" wineserver --wait || true
-    ctest --preset "$preset"
+    ctest --preset "$preset" -j "$jobs"
 done

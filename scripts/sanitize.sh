@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 for preset in sanitize tsan; do
     cmake --preset "$preset"
     cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    ctest --preset "$preset" -j "$(nproc)"
 done

@@ -15,6 +15,7 @@
 #include "table_digest.h"
 
 #ifdef TEVORLIN_STREAM_REFERENCE
+#  include <algorithm>
 #  include <thread>
 
 #  include "pow/mpfr_pow.h"
@@ -49,15 +50,43 @@ bool tableOf(const StreamCall& c, int32_t* table) {
 }
 
 uint64_t blockDigest(const std::vector<StreamCall>& calls, int32_t block, bool& ok) {
+    const size_t first = static_cast<size_t>(block) * tevorlin::TIE_STREAM_BLOCK;
     uint64_t digest = TABLE_DIGEST_START;
-    for (int32_t k = 0; k < tevorlin::TIE_STREAM_BLOCK; ++k) {
+#ifdef TEVORLIN_STREAM_REFERENCE
+    // MPFR's pow is slow: every thread takes its share of the block's calls, and the tables
+    // are digested in the stream's order once all are made.
+    std::vector<int32_t> tables(static_cast<size_t>(tevorlin::TIE_STREAM_BLOCK) *
+                                tevorlin::TABLE_SIZE);
+    const size_t threads = std::max(1U, std::thread::hardware_concurrency());
+    std::vector<char> shareOk(threads, 1);
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    for (size_t t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (size_t k = t; k < static_cast<size_t>(tevorlin::TIE_STREAM_BLOCK); k += threads) {
+                if (!tableOf(calls[first + k], &tables[k * tevorlin::TABLE_SIZE])) {
+                    shareOk[t] = 0;
+                }
+            }
+            tevorlin::releaseMpfrThreadCaches();
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (size_t k = 0; k < static_cast<size_t>(tevorlin::TIE_STREAM_BLOCK); ++k) {
+        digest = digestTable(digest, &tables[k * tevorlin::TABLE_SIZE]);
+    }
+    for (const char fine : shareOk) {
+        ok = ok && fine != 0;
+    }
+#else
+    for (size_t k = 0; k < static_cast<size_t>(tevorlin::TIE_STREAM_BLOCK); ++k) {
         int32_t table[tevorlin::TABLE_SIZE];
-        ok = tableOf(calls[static_cast<size_t>(block) * tevorlin::TIE_STREAM_BLOCK +
-                           static_cast<size_t>(k)],
-                     table) &&
-             ok;
+        ok = tableOf(calls[first + k], table) && ok;
         digest = digestTable(digest, table);
     }
+#endif
     return digest;
 }
 
@@ -135,30 +164,9 @@ int main(int argc, char** argv) {
 
     std::vector<uint64_t> digests(static_cast<size_t>(blocks));
     bool ok = true;
-#ifdef TEVORLIN_STREAM_REFERENCE
-    // MPFR's pow is slow: the blocks side by side.
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(blocks));
-    std::vector<char> blockOk(static_cast<size_t>(blocks), 1);
-    for (int32_t b = 0; b < blocks; ++b) {
-        workers.emplace_back([&, b] {
-            bool fine = true;
-            digests[static_cast<size_t>(b)] = blockDigest(calls, b, fine);
-            blockOk[static_cast<size_t>(b)] = fine ? 1 : 0;
-            tevorlin::releaseMpfrThreadCaches();
-        });
-    }
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
-    for (const char fine : blockOk) {
-        ok = ok && fine != 0;
-    }
-#else
     for (int32_t b = 0; b < blocks; ++b) {
         digests[static_cast<size_t>(b)] = blockDigest(calls, b, ok);
     }
-#endif
     if (!ok) {
         std::fprintf(stderr, "a call of the stream was rejected\n");
         return 1;

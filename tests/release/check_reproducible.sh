@@ -1,33 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the release of the committed HEAD twice, from two clones in folders of different
-# paths whose files carry different times, and requires SHA256SUMS to be the same byte for
-# byte. Where they differ, diffoscope shows how.
+# Builds the release of the committed HEAD again, from a clone in a folder of another path
+# whose files carry other times, and requires its SHA256SUMS to be dist/'s byte for byte
+# (dist/ is built first unless scripts/release.sh made it from HEAD already). Where they
+# differ, diffoscope shows how.
 #   tests/release/check_reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+if [ "$(cat build/dist-commit 2>/dev/null)" != "$(git rev-parse HEAD)" ] || [ ! -f dist/SHA256SUMS ]; then
+    bash scripts/release.sh --snapshot > build/release.log 2>&1 ||
+        { tail -n 30 build/release.log >&2; echo "FAILED: the release build failed" >&2; exit 1; }
+fi
+first=$PWD
 work=$PWD/build/reproducible
 rm -rf "$work"
-first=$work/a/tevorlin
 second=$work/second-folder-with-a-longer-path/tevorlin
-for clone in "$first" "$second"; do
-    git clone -q --no-hardlinks "$PWD" "$clone"
-done
+git clone -q --no-hardlinks "$PWD" "$second"
 # The second checkout as if made a day earlier, so that no file time can leak through.
 find "$second" -path "$second/.git" -prune -o -exec touch -h -d '-1 day' {} +
-
-for clone in "$first" "$second"; do
-    (cd "$clone" && bash scripts/release.sh --snapshot > "$clone.log" 2>&1) &
-done
-status=0
-for job in $(jobs -p); do
-    wait "$job" || status=1
-done
-if [ "$status" -ne 0 ]; then
-    tail -n 30 "$first.log" "$second.log" >&2
-    echo "FAILED: a release build failed" >&2
-    exit 1
-fi
+(cd "$second" && bash scripts/release.sh --snapshot > "$second.log" 2>&1) ||
+    { tail -n 30 "$second.log" >&2; echo "FAILED: the second release build failed" >&2; exit 1; }
 
 if ! cmp -s "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS"; then
     diff "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS" >&2 || true
