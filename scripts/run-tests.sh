@@ -25,6 +25,7 @@ ctest --preset aarch64 -j "$jobs"
 cmake --preset wasm
 cmake --build --preset wasm
 node --test js/test/*.test.mjs
+python3 tests/docs/check_figures.py wasm . build/wasm  # the modules' sizes the docs quote
 # The explorer page and the package bundled by esbuild, in headless Chromium driven by
 # puppeteer-core (both pinned by their lockfile).
 npm ci --prefix js/browser-test --no-audit --no-fund --loglevel=error
