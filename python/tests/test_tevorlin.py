@@ -2,8 +2,10 @@
 """The installed tevorlin package: the reference sweep's committed digests through it, the
 reference examples, every input it must refuse, a caller's buffer, and python -m tevorlin
 against tevorlin-curve (TEVORLIN_CURVE names the tool, TEVORLIN_SOURCE_DIR the checkout)."""
+import json
 import math
 import os
+import re
 import subprocess
 import sys
 from array import array
@@ -137,6 +139,31 @@ def test_module_refuses_what_the_tool_refuses(arguments):
     result = run_module(*arguments)
     assert result.returncode == 2 and result.stdout == ""
     assert result.stderr.startswith("python -m tevorlin: ") and result.stderr.count("\n") == 1
+
+
+# The command line's shared cases (tests/tool/option_cases.json), but for those of options the
+# module does not have: the tool's file formats, plot, --version and --check, and its help text.
+TOOL_ONLY = {"--format", "--plot", "--output", "--version", "--check", "--help", "-h"}
+OPTION_CASES = [case for case in json.loads((SOURCE / "tests/tool/option_cases.json").read_text())
+                if not TOOL_ONLY & {word.split("=")[0] for word in case["args"]}]
+
+
+@pytest.mark.parametrize("case", OPTION_CASES, ids=[case["name"] for case in OPTION_CASES])
+def test_module_reads_options_as_the_tool_does(case):
+    result = run_module(*case["args"])
+    assert result.returncode == case["exit"]
+    if "lines" in case:
+        assert result.stdout.count("\n") == case["lines"]
+    if "stdout" in case:
+        assert re.search(case["stdout"], result.stdout, re.S)
+    if "stderr" in case:
+        assert re.search(case["stderr"].replace("^tevorlin-curve: ", "^python -m tevorlin: "),
+                         result.stderr, re.S)
+    if TOOL is not None:
+        tool = subprocess.run([TOOL, *case["args"]], capture_output=True, text=True)
+        assert (result.returncode, result.stdout) == (tool.returncode, tool.stdout)
+        assert (result.stderr.replace("python -m tevorlin: ", "", 1) ==
+                tool.stderr.replace("tevorlin-curve: ", "", 1))
 
 
 def test_module_help():
