@@ -35,7 +35,7 @@ set_target_properties(tevorlin_writers_wasm PROPERTIES OUTPUT_NAME tevorlin_writ
                                                        RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
 target_compile_features(tevorlin_writers_wasm PRIVATE cxx_std_20)
 target_link_libraries(tevorlin_writers_wasm PRIVATE tevorlin_objects)  # the toe figures
-target_include_directories(tevorlin_writers_wasm PRIVATE "${tool_sources}"
+target_include_directories(tevorlin_writers_wasm PRIVATE "${tool_sources}" "${PROJECT_SOURCE_DIR}/src"
     "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
 target_compile_definitions(tevorlin_writers_wasm PRIVATE TEVORLIN_STATIC _LIBCPP_DISABLE_EXTERN_TEMPLATE)
 target_compile_options(tevorlin_writers_wasm PRIVATE -fno-exceptions -fno-rtti)

@@ -32,6 +32,13 @@ export interface ToeFigures {
 }
 
 /**
+ * The full-range output code of these settings (gamma aside): levelMultiplier × the mode's base
+ * level count − 1, wrapping to 32 bits as a call does; -1 for a mode that gives no levels.
+ * @throws as gammaTable.
+ */
+export declare function fullRangeCode(settings: Omit<GammaSettings, 'gamma'> & { gamma?: number }): number;
+
+/**
  * The figures of the toe curve for these settings (gamma above 1.9), by the library's own
  * code; null for a power curve (gamma up to 1.9).
  * @throws as gammaTable.

@@ -3,7 +3,7 @@
 // formats, its SVG plot, and the files colour tools read (a .cube or .spi1d 1D LUT and an ICC
 // display profile whose vcgt tag holds the tables). They are made by the tool's own writers,
 // compiled to WebAssembly, so they are byte for byte the tool's output. The same module gives
-// a toe curve's figures from the library's own code.
+// the full-range code and a toe curve's figures from the library's own code.
 import { instantiateEmbeddedSync } from './embedded_module.js';
 import { gammaTable, TABLE_SIZE } from './index.js';
 import { writersWasmBase64 } from './tevorlin_writers_wasm.js';
@@ -65,6 +65,16 @@ export function tableText(settings, format = 'text') {
 /** The SVG plot of the tables that tevorlin-curve --plot draws. */
 export function svgPlot(settings) {
     return text('svg', settings);
+}
+
+/**
+ * The full-range output code of these settings (gamma aside): levelMultiplier × the mode's
+ * base level count − 1, wrapping to 32 bits as a call does; the code a linear table ends on.
+ */
+export function fullRangeCode(settings) {
+    gammaTable({ ...settings, gamma: 0 });  // refuses the settings gammaTable refuses
+    const { levelMultiplier = 16, mode = 1, subMode = 0 } = settings;
+    return writersModule().fullRangeCode(levelMultiplier, mode, subMode);
 }
 
 /**

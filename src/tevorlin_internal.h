@@ -36,9 +36,6 @@ struct LevelParameters {
     double peakValue;     // peakFraction * maxCode: the height of the curve's top
 };
 
-// Base level count for a mode (and, in mode 3 only, its sub-mode); 0 if unrecognised.
-int32_t selectBaseLevels(int32_t mode, int32_t subMode);
-
 // Derives the output range from the call's arguments.
 LevelParameters deriveLevelParameters(int32_t levelMultiplier, int32_t peakScale, int32_t mode,
                                       int32_t subMode);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 
+#include "plain/level_rules.h"
 #include "tevorlin_internal.h"
 
 namespace tevorlin {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "curve_tables.h"
+#include "plain/level_rules.h"
 
 namespace tevorlin::cli {
 
@@ -28,25 +29,7 @@ std::string integerText(int64_t value) {
 }
 
 int32_t fullRangeCode(const CurveSettings& s) {
-    int32_t baseLevels = 0;
-    switch (s.mode) {
-    case 0:
-    case 2:
-        baseLevels = 128;
-        break;
-    case 1:
-        baseLevels = 256;
-        break;
-    case 3:
-        baseLevels = s.subMode >= 0 && s.subMode <= 3 ? 64 << s.subMode : 0;
-        break;
-    default:
-        break;
-    }
-    // levelMultiplier x baseLevels - 1 in 32-bit arithmetic, wrapping as the library's does
-    const uint32_t product =
-        static_cast<uint32_t>(s.levelMultiplier) * static_cast<uint32_t>(baseLevels);
-    return static_cast<int32_t>(product - 1U);
+    return tevorlin::fullRangeCode(s.levelMultiplier, tevorlin::selectBaseLevels(s.mode, s.subMode));
 }
 
 std::string describeSettings(const CurveSettings& s, const std::vector<CurveTable>& tables) {

@@ -5,7 +5,7 @@
 // blue are the first three curves for the colour-tool files) and the view in the URL.
 // Built into one page with the package and screen_plot.js (js/scripts/build-explorer.mjs).
 import { gammaTable } from '../index.js';
-import { cubeFile, iccProfile, spi1dFile, svgPlot, tableText, toeFigures } from '../files.js';
+import { cubeFile, fullRangeCode, iccProfile, spi1dFile, svgPlot, tableText, toeFigures } from '../files.js';
 import { drawPlot, panWindow, zoomWindow } from './screen_plot.js';
 
 const DEFAULTS = { gammas: [2.2], levelMultiplier: 16, peakScale: 255, mode: 1, subMode: 0 };
@@ -55,13 +55,6 @@ function readInt32(text, name) {
 function showError(element, message) {
     element.textContent = message ?? '';
     element.hidden = !message;
-}
-
-function baseLevels(mode, subMode) {
-    if (mode === 0 || mode === 2) return 128;
-    if (mode === 1) return 256;
-    if (mode === 3) return [64, 128, 256, 512][subMode] ?? 0;
-    return 0;
 }
 
 // ---- the curves' controls ----
@@ -397,8 +390,7 @@ function update() {
     const started = performance.now();
     const settings = settingsFromControls();
     $('sub-mode').disabled = settings.mode !== 3;
-    const fullRange =
-        (Math.imul(settings.levelMultiplier, baseLevels(settings.mode, settings.subMode)) - 1) | 0;
+    const fullRange = fullRangeCode(settings);
     $('full-range').textContent = String(fullRange);
     const tables = state.curves.map((c) => ({ gamma: c.gamma, status: 0, codes: gammaTable({ gamma: c.gamma, ...settings }) }));
     showError($('table-warning'), oddities(settings, tables, fullRange));

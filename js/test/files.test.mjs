@@ -9,7 +9,7 @@ import { existsSync } from 'node:fs';
 
 import { generator, loadPackage, runTool, toolPath } from './support.mjs';
 
-const { cubeFile, spi1dFile, iccProfile, svgPlot, tableText, toeFigures } = await loadPackage('files.js');
+const { cubeFile, fullRangeCode, spi1dFile, iccProfile, svgPlot, tableText, toeFigures } = await loadPackage('files.js');
 const { gammaTable } = await loadPackage();
 const EPOCH = 1700000000;
 
@@ -111,6 +111,24 @@ test('a profile is dated now unless told otherwise', () => {
     assert.equal(String.fromCharCode(...profile.subarray(36, 40)), 'acsp');
     assert.equal(view.getUint16(24), new Date().getUTCFullYear());
     assert.equal(view.getUint32(0), profile.length);
+});
+
+test('fullRangeCode: the code a linear table ends on, wrapping as a call does', () => {
+    const cases = [[{}, 4095], [{ mode: 3, subMode: 3, levelMultiplier: 256 }, 131071],
+        [{ mode: 4 }, -1], [{ mode: 3, subMode: 4 }, -1], [{ levelMultiplier: 2147483647 }, -257]];
+    for (const [settings, code] of cases) {
+        assert.equal(fullRangeCode(settings), code, JSON.stringify(settings));
+    }
+    const random = generator(26);
+    for (let round = 0; round < 200; ++round) {
+        const s = { levelMultiplier: 1 + Math.floor(random() * 64), mode: Math.floor(random() * 5),
+            subMode: Math.floor(random() * 5) };
+        const code = fullRangeCode(s);
+        if (code >= 2 * 255 - 36) {  // above the floors i and 2i - 36: gamma 1 ends on the code
+            assert.equal(gammaTable({ ...s, gamma: 1 })[255], code, JSON.stringify(s));
+        }
+    }
+    assert.throws(() => fullRangeCode({ multiplier: 4 }), TypeError);
 });
 
 test('toeFigures: the knee, toe, slope and offset the library builds a toe curve from', () => {

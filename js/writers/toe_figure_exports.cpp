@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The toe curve's figures for the explorer, from the library's own code: the host calls
-// writeToeFigures with a call's settings and reads knee, toe length, slope P and offset at
-// toeFiguresAddress().
+// The figures of a call's curve for the explorer, from the library's own code: the full-range
+// code its settings give, and the toe curve's figures (the host calls writeToeFigures with a
+// call's settings and reads knee, toe length, slope P and offset at toeFiguresAddress()).
 #include <cstdint>
 
+#include "plain/level_rules.h"
 #include "tevorlin_internal.h"
 
 namespace {
@@ -13,6 +14,11 @@ double figures[4];
 }  // namespace
 
 extern "C" {
+
+__attribute__((export_name("fullRangeCode"))) int32_t fullRangeCode(int32_t levelMultiplier,
+                                                                     int32_t mode, int32_t subMode) {
+    return tevorlin::fullRangeCode(levelMultiplier, tevorlin::selectBaseLevels(mode, subMode));
+}
 
 __attribute__((export_name("toeFiguresAddress"))) double* toeFiguresAddress() { return figures; }
 
