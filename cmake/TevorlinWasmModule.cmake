@@ -72,7 +72,7 @@ endforeach()
 # The CommonJS entry, made from the ES modules, and its types (the ES entry's, as CommonJS).
 add_custom_command(OUTPUT "${package}/index.cjs"
     COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-commonjs.mjs" "${package}" "${package}/index.cjs"
-    DEPENDS "${sources}/scripts/build-commonjs.mjs" "${sources}/scripts/inline_modules.mjs"
+    DEPENDS "${sources}/scripts/build-commonjs.mjs" "${sources}/scripts/inline-modules.mjs"
             "${package}/gamma_table.js" "${package}/embedded_module.js" "${package}/tevorlin_wasm.js"
             "${package}/tevorlin_simd_wasm.js")
 add_custom_command(OUTPUT "${package}/index.d.cts"
@@ -93,5 +93,5 @@ add_custom_command(OUTPUT "${explorer}"
     COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-explorer.mjs" "${package}"
             "${sources}/explorer" "${PROJECT_VERSION}" "${explorer}"
     DEPENDS ${explorer_sources} "${sources}/scripts/build-explorer.mjs"
-            "${sources}/scripts/inline_modules.mjs" ${package_files} ${embedded_modules})
+            "${sources}/scripts/inline-modules.mjs" ${package_files} ${embedded_modules})
 add_custom_target(explorer_page ALL DEPENDS "${explorer}")

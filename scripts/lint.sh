@@ -14,7 +14,7 @@ echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
 # Everything the native build compiles, except the Windows-only hosts.
-mapfile -t compiled < <(git ls-files 'src/*.cpp' 'support/*.c' 'tools/*.cpp' 'tests/*.cpp' 'tests/*.c' 'bench/*.cpp')
+mapfile -t compiled < <(git ls-files 'src/*.cpp' 'support/*.c' 'tools/*.cpp' 'tests/*.cpp' 'tests/*.c' 'bench/*.cpp' 'probes/*.cpp')
 echo "clang-tidy: ${#compiled[@]} files"
 # run-clang-tidy checks the files in parallel; the regexes are anchored on the source folder.
 pattern=$(printf '%s$|' "${compiled[@]/#/$PWD/}")
@@ -27,5 +27,5 @@ echo "cppcheck"
 cppcheck --enable=warning,style,performance,portability --library=googletest --std=c++20 \
     --error-exitcode=1 --inline-suppr --quiet \
     -I include -I build/default/include -I src -I tools -I support \
-    src support tools tests bench fuzz
+    src support tools tests bench fuzz probes
 echo "lint: clean"

@@ -4,7 +4,7 @@
 //   node build-commonjs.mjs PACKAGE_DIR OUTPUT.cjs
 import { writeFileSync } from 'node:fs';
 
-import { asScript, read } from './inline_modules.mjs';
+import { asScript, read } from './inline-modules.mjs';
 
 const [packageDir, output] = process.argv.slice(2);
 if (!output) {

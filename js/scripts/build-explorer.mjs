@@ -5,7 +5,7 @@
 import { createHash } from 'node:crypto';
 import { writeFileSync } from 'node:fs';
 
-import { read, withoutImports } from './inline_modules.mjs';
+import { read, withoutImports } from './inline-modules.mjs';
 
 const [packageDir, explorerDir, version, output] = process.argv.slice(2);
 if (!output) {

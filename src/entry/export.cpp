@@ -9,7 +9,7 @@
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
 
-// generateGammaCurve lives in another file (generate_gamma_curve.cpp), so that none of its
+// generateGammaCurve lives in another file (curve_choice.cpp), so that none of its
 // floating-point operations can be moved to before the guard sets the state. A refused call
 // is answered first, from the bits alone, and leaves the caller's state as it is.
 extern "C" TEVORLIN_API int32_t TEVORLIN_CALL GeneratedGammaCurve(int32_t* curve, double gamma,
