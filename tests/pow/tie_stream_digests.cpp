@@ -15,10 +15,10 @@
 #include "table_digest.h"
 
 #ifdef TEVORLIN_STREAM_REFERENCE
-#  include <algorithm>
 #  include <thread>
 
 #  include "pow/mpfr_pow.h"
+#  include "usable_cores.h"
 #else
 #  include "tevorlin.h"
 #endif
@@ -57,7 +57,7 @@ uint64_t blockDigest(const std::vector<StreamCall>& calls, int32_t block, bool& 
     // are digested in the stream's order once all are made.
     std::vector<int32_t> tables(static_cast<size_t>(tevorlin::TIE_STREAM_BLOCK) *
                                 tevorlin::TABLE_SIZE);
-    const size_t threads = std::max(1U, std::thread::hardware_concurrency());
+    const size_t threads = usableCores();
     std::vector<char> shareOk(threads, 1);
     std::vector<std::thread> workers;
     workers.reserve(threads);

@@ -22,6 +22,7 @@
 #include "pow/correctly_rounded_pow.h"
 #include "pow/mpfr_pow.h"
 #include "pow/pow_domains.h"
+#include "usable_cores.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     }
     const uint32_t firstBits = std::bit_cast<uint32_t>(1.9F);
     const uint32_t lastBits = std::bit_cast<uint32_t>(5.0F);
-    const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+    const unsigned threads = usableCores();
     std::atomic<uint32_t> next{0};
     std::vector<Tally> tallies(threads);
     std::vector<std::thread> workers;
