@@ -24,12 +24,12 @@ ctest --preset aarch64 -j "$jobs"
 # The WebAssembly module through the npm package, under Node.
 cmake --preset wasm
 cmake --build --preset wasm
-node --test js/test/*.test.mjs
+node --test --test-concurrency="$jobs" js/test/*.test.mjs
 python3 tests/docs/check_figures.py wasm . build/wasm  # the modules' sizes the docs quote
 # The explorer page and the package bundled by esbuild, in headless Chromium driven by
 # puppeteer-core (both pinned by their lockfile).
 npm ci --prefix js/browser-test --no-audit --no-fund --loglevel=error
-node --test js/browser-test/*.test.mjs
+node --test --test-concurrency="$jobs" js/browser-test/*.test.mjs
 
 if [ "${TEVORLIN_SKIP_WINDOWS:-0}" = 1 ]; then
     echo "Windows tests skipped: TEVORLIN_SKIP_WINDOWS=1"

@@ -57,17 +57,17 @@ export function generator(seed) {
     };
 }
 
-// FNV-1a, 64-bit, over each entry's four bytes in little-endian order, in two 32-bit halves.
+// FNV-1a, 64-bit, over each entry's four bytes in little-endian order, in two 32-bit halves:
+// times 0x100000001B3 = 2^40 + 0x1B3 modulo 2^64, with Math.imul for each half's low 32 bits
+// and the low half's carry exact in a double (lo * 0x1B3 is below 2^41).
 export function digestTable(digest, table) {
     let [hi, lo] = digest;
     for (const entry of table) {
-        for (let byte = 0; byte < 4; ++byte) {
-            lo = (lo ^ ((entry >>> (8 * byte)) & 0xff)) >>> 0;
-            // times 0x100000001B3 = 2^40 + 0x1B3, modulo 2^64
-            const low = lo * 0x1b3;
-            const carry = Math.floor(low / 0x100000000);
-            hi = (hi * 0x1b3 + carry + ((lo << 8) >>> 0)) % 0x100000000;
-            lo = low % 0x100000000;
+        for (let shift = 0; shift < 32; shift += 8) {
+            lo = (lo ^ ((entry >>> shift) & 0xff)) >>> 0;
+            const low = Math.imul(lo, 0x1b3) >>> 0;
+            hi = (Math.imul(hi, 0x1b3) + (lo * 0x1b3 - low) / 0x100000000 + (lo << 8)) >>> 0;
+            lo = low;
         }
     }
     return [hi, lo];
