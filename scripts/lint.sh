@@ -18,7 +18,7 @@ mapfile -t compiled < <(git ls-files 'src/*.cpp' 'support/*.c' 'tools/*.cpp' 'te
 echo "clang-tidy: ${#compiled[@]} files"
 # run-clang-tidy checks the files in parallel; the regexes are anchored on the source folder.
 pattern=$(printf '%s$|' "${compiled[@]/#/$PWD/}")
-run-clang-tidy -quiet -p build/default "${pattern%|}" > build/clang-tidy.log 2>&1 || {
+run-clang-tidy -quiet -j "$(nproc)" -p build/default "${pattern%|}" > build/clang-tidy.log 2>&1 || {
     grep -E 'warning:|error:' -A3 build/clang-tidy.log
     exit 1
 }

@@ -69,7 +69,7 @@ mkdir -p "$debian/tevorlin-$version"
 git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$debian/tevorlin-$version"
 # Every file of the copy dated the commit: debhelper keeps the dates of the files it copies.
 find "$debian/tevorlin-$version" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-(cd "$debian/tevorlin-$version" && dpkg-buildpackage -us -uc > ../build.log 2>&1) ||
+(cd "$debian/tevorlin-$version" && dpkg-buildpackage -us -uc "-j$(nproc)" > ../build.log 2>&1) ||
     { tail -n 40 "$debian/build.log" >&2; exit 1; }
 cp "$debian"/*.deb dist/
 rm -rf dist/_CPack_Packages
