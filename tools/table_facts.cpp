@@ -29,7 +29,8 @@ std::string integerText(int64_t value) {
 }
 
 int32_t fullRangeCode(const CurveSettings& s) {
-    return tevorlin::fullRangeCode(s.levelMultiplier, tevorlin::selectBaseLevels(s.mode, s.subMode));
+    return tevorlin::fullRangeCode(s.levelMultiplier,
+                                   tevorlin::selectBaseLevels(s.mode, s.subMode));
 }
 
 std::string describeSettings(const CurveSettings& s, const std::vector<CurveTable>& tables) {

@@ -16,7 +16,7 @@ double figures[4];
 extern "C" {
 
 __attribute__((export_name("fullRangeCode"))) int32_t fullRangeCode(int32_t levelMultiplier,
-                                                                     int32_t mode, int32_t subMode) {
+                                                                    int32_t mode, int32_t subMode) {
     return tevorlin::fullRangeCode(levelMultiplier, tevorlin::selectBaseLevels(mode, subMode));
 }
 

@@ -27,7 +27,8 @@ constexpr int32_t selectBaseLevels(int32_t mode, int32_t subMode) {
 
 // levelMultiplier * baseLevels - 1, wrapping modulo 2^32 without signed overflow.
 constexpr int32_t fullRangeCode(int32_t levelMultiplier, int32_t baseLevels) {
-    const uint32_t product = static_cast<uint32_t>(levelMultiplier) * static_cast<uint32_t>(baseLevels);
+    const uint32_t product =
+        static_cast<uint32_t>(levelMultiplier) * static_cast<uint32_t>(baseLevels);
     return static_cast<int32_t>(product - 1U);
 }
 

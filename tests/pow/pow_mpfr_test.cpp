@@ -26,8 +26,8 @@ namespace {
 constexpr int SHARDS = 4;
 constexpr long DRAWS_PER_SHARD = 500000;
 
-::testing::AssertionResult matchesMpfr(double x, double y) {
-    const double expected = mpfrPow(x, y);
+// pow(x, y) against MPFR's result, given where the caller has it already.
+::testing::AssertionResult matchesMpfr(double x, double y, double expected) {
     const double computed = correctlyRoundedPow(x, y);
     if (computed == expected) {
         return ::testing::AssertionSuccess();
@@ -35,6 +35,10 @@ constexpr long DRAWS_PER_SHARD = 500000;
     char text[160];
     std::snprintf(text, sizeof text, "pow(%a, %a) = %a, MPFR %a", x, y, computed, expected);
     return ::testing::AssertionFailure() << text;
+}
+
+::testing::AssertionResult matchesMpfr(double x, double y) {
+    return matchesMpfr(x, y, mpfrPow(x, y));
 }
 
 class PowAgainstMpfr : public ::testing::TestWithParam<std::tuple<PowDomain, int>> {};
@@ -50,7 +54,7 @@ TEST_P(PowAgainstMpfr, RandomArguments) {
         if (!(std::fabs(expected) >= 0x1p-1022 && std::fabs(expected) <= 0x1.fffffffffffffp1023)) {
             continue;  // outside the normal range the pow promises
         }
-        ASSERT_TRUE(matchesMpfr(x, y));
+        ASSERT_TRUE(matchesMpfr(x, y, expected));
         ++checked;
     }
     EXPECT_GT(checked, DRAWS_PER_SHARD * 9 / 10);
