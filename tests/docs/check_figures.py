@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Every deterministic figure the README and docs/ quote, made again from a build and compared
 with the text: the tables --check recomputes, the stack depths, the exact path's and the pow
-phases' shares, the knees left to the bisection, the fast pow's margin, the DLLs' and the
-WebAssembly modules' sizes. Each claim is a pattern in a file whose groups are figures (a
+phases' shares, the knees left to the bisection, the fast pow's margin, the bounds the proofs
+compose, the DLLs' and the WebAssembly modules' sizes. Each claim is a pattern in a file whose groups are figures (a
 space in it matches any white space); a claim whose pattern no longer matches fails too, so
 that a figure cannot drop out unseen.
 Negative controls: each figure altered in the text must fail its claim.
@@ -51,6 +51,14 @@ NATIVE: List[Claim] = [
     ("docs/exactness.md", r"`FAST_POW_BOUND` \(2\^(-\d+)\) and `FAST_POW_MARGIN` \(2\^(-\d+)\)",
      ("fast_pow_bound_exponent", "fast_pow_margin_exponent")),
     ("docs/exactness.md", r"both ends of a margin\s+of 2\^(-\d+)", ("fast_pow_margin_exponent",)),
+    ("proofs/README.md", r"the composed bound is 2\^(-\d+(?:\.\d+)?)", ("fast_pow_composed",)),
+    ("proofs/README.md", r"ln x within 2\^(-\d+(?:\.\d+)?) \(`LOG_BOUND`, 2\^(-\d+)\), exp t within "
+     r"2\^(-\d+(?:\.\d+)?) relative", ("first_phase_ln", "log_bound", "first_phase_exp")),
+    ("proofs/README.md", r"`kneeLog2` within 2\^(-\d+(?:\.\d+)?) .* `fastKneePower` within 2\^(-\d+(?:\.\d+)?) "
+     r".* the fast A within 2\^(-\d+(?:\.\d+)?) .* their product within 2\^(-\d+(?:\.\d+)?)",
+     ("knee_log2", "knee_power", "knee_a", "knee_product")),
+    ("proofs/README.md", r"x\^y within 2\^(\d+(?:\.\d+)?) ULP for \|y\| <= 16", ("accurate_power",)),
+    ("proofs/README.md", r"ln x's terms give 2\^(\d+(?:\.\d+)?)", ("accurate_ln",)),
 ]
 
 WINDOWS: List[Claim] = [
@@ -117,9 +125,35 @@ def native_facts(source: str, tool: str, stack_probe: str, exact_share: str,
     for shape, key in (("power curve", "power"), ("toe segment", "toe")):
         match = re.search(shape + r", per million entries: .* accurate phase ([\d.]+),", phases)
         facts[f"accurate_{key}_per_million"] = match.group(1)
+    facts.update(proof_facts(Path(source)))
     src = Path(source) / "src"
     facts["fast_pow_bound_exponent"] = constant_exponent(src, "fast/fast_pow.h", "FAST_POW_BOUND")
     facts["fast_pow_margin_exponent"] = constant_exponent(src, "fast/fast_pow.h", "FAST_POW_MARGIN")
+    return facts
+
+
+# What each proof prints, and the figures in it.
+PROOF_FIGURES = {
+    "fast_pow_bound": (r"composed bound 2\^(-\d+(?:\.\d+)?)", ("fast_pow_composed",)),
+    "first_phase_bound": (r"ln x within 2\^(-\d+(?:\.\d+)?) \(LOG_BOUND 2\^(-\d+)\), exp t within "
+                          r"2\^(-\d+(?:\.\d+)?)", ("first_phase_ln", "log_bound", "first_phase_exp")),
+    "knee_bound": (r"kneeLog2 within 2\^(-\d+(?:\.\d+)?), fastKneePower within 2\^(-\d+(?:\.\d+)?), the fast "
+                   r"A within 2\^(-\d+(?:\.\d+)?), their product within 2\^(-\d+(?:\.\d+)?)",
+                   ("knee_log2", "knee_power", "knee_a", "knee_product")),
+    "accurate_phase_bound": (r"ln x within 2\^(\d+(?:\.\d+)?), x\^y for \|y\| <= 16 within "
+                             r"2\^(\d+(?:\.\d+)?)", ("accurate_ln", "accurate_power")),
+}
+
+
+def proof_facts(source: Path) -> Dict[str, str]:
+    """The bounds the proofs compose, as they print them (proofs/, Sollya and Gappa)."""
+    facts: Dict[str, str] = {}
+    for script, (pattern, keys) in PROOF_FIGURES.items():
+        printed = output(sys.executable, str(source / "proofs" / f"{script}.py"), str(source))
+        match = re.search(pattern, printed)
+        if not match:
+            raise SystemExit(f"proofs/{script}.py printed no figures: {printed}")
+        facts.update(zip(keys, match.groups()))
     return facts
 
 
