@@ -29,6 +29,11 @@ option(TEVORLIN_DEBIAN_LAYOUT
 set(TEVORLIN_EXPLORER_PAGE "" CACHE FILEPATH
     "The curve explorer page (the wasm build's tevorlin-explorer.html), shipped in the Windows zips")
 
+# Where the pow's tests keep MPFR's results between runs, for every build that names the same
+# folder (tests/pow/pow_mpfr_test.cpp); empty keeps none.
+set(TEVORLIN_MPFR_RESULTS "${PROJECT_BINARY_DIR}/mpfr-results" CACHE PATH
+    "Where the pow's tests keep MPFR's results between runs and builds (empty: nowhere)")
+
 # What a cross build's tests compare with (tests/tool/).
 set(TEVORLIN_REFERENCE_CURVE "${PROJECT_SOURCE_DIR}/build/default/tools/tevorlin-curve"
     CACHE FILEPATH "The native tevorlin-curve whose colour-tool files a cross build's must equal")

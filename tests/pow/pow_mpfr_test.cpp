@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The library's pow against MPFR's, bit for bit: 1.2 * 10^7 random arguments over its domains
-// (in shards, so that they run side by side), the power curve's entries placed on their
-// integer boundaries, the toe's powers nearest a float midpoint, the exact cases, and the
-// special cases.
+// (in shards, so that they run side by side; MPFR's results kept between builds, below), the power
+// curve's entries placed on their integer boundaries, the toe's powers nearest a float midpoint,
+// the exact cases, and the special cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "pow/correctly_rounded_pow.h"
@@ -41,23 +45,119 @@ constexpr long DRAWS_PER_SHARD = 500000;
     return matchesMpfr(x, y, mpfrPow(x, y));
 }
 
+// MPFR's results for a shard's arguments are the same in every build; only the library's
+// can differ, and MPFR takes nearly all of the time. So the first build to run a shard keeps
+// what it needs of them in the folder TEVORLIN_MPFR_RESULTS names (shared by a checkout's
+// builds): a digest of the shard's arguments, how many results lie in the normal range the
+// pow promises, and a digest of each block of results, those outside that range counted as
+// +0. A later build digests its own results the same way and asks MPFR again only in a block
+// whose digest differs, to name the argument.
+constexpr size_t RESULTS_BLOCK = 4096;
+
+struct KeptResults {
+    uint64_t arguments = 0;  // the digest of the shard's arguments
+    int64_t checked = 0;     // results in the normal range
+    std::vector<uint64_t> blocks;
+};
+
+uint64_t digestDouble(uint64_t digest, double value) {
+    uint64_t bits = std::bit_cast<uint64_t>(value);
+    for (int byte = 0; byte < 8; ++byte, bits >>= 8) {
+        digest = (digest ^ (bits & 0xFFU)) * 0x100000001B3ULL;  // FNV-1a, 64-bit
+    }
+    return digest;
+}
+
+bool inPromisedRange(double value) {
+    return std::fabs(value) >= 0x1p-1022 && std::fabs(value) <= 0x1.fffffffffffffp1023;
+}
+
+double asDigested(double value) { return inPromisedRange(value) ? value : 0.0; }
+
+std::string keptResultsPath(const std::string& shardName) {
+    const char* folder = std::getenv("TEVORLIN_MPFR_RESULTS");
+    return folder != nullptr && *folder != '\0' ? std::string(folder) + "/" + shardName + ".bin"
+                                                : std::string();
+}
+
+bool readKeptResults(const std::string& path, uint64_t arguments, size_t blocks,
+                     KeptResults& kept) {
+    std::ifstream in(path, std::ios::binary);
+    kept.blocks.resize(blocks);
+    in.read(reinterpret_cast<char*>(&kept.arguments), sizeof kept.arguments);
+    in.read(reinterpret_cast<char*>(&kept.checked), sizeof kept.checked);
+    in.read(reinterpret_cast<char*>(kept.blocks.data()),
+            static_cast<std::streamsize>(blocks * sizeof(uint64_t)));
+    return in && in.peek() == std::ifstream::traits_type::eof() && kept.arguments == arguments;
+}
+
+// Written whole under another name, then renamed: a build reading it at the same time sees
+// all of it or nothing.
+void keepResults(const std::string& path, const KeptResults& kept) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::string partial = path + "." + std::to_string(std::random_device{}()) + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&kept.arguments), sizeof kept.arguments);
+        out.write(reinterpret_cast<const char*>(&kept.checked), sizeof kept.checked);
+        out.write(reinterpret_cast<const char*>(kept.blocks.data()),
+                  static_cast<std::streamsize>(kept.blocks.size() * sizeof(uint64_t)));
+    }
+    std::filesystem::rename(partial, path);
+}
+
 class PowAgainstMpfr : public ::testing::TestWithParam<std::tuple<PowDomain, int>> {};
 
 TEST_P(PowAgainstMpfr, RandomArguments) {
     const auto [domain, shard] = GetParam();
     std::mt19937_64 random(0x5EED0000U + static_cast<unsigned>(domain) * 16U +
                            static_cast<unsigned>(shard));
-    long checked = 0;
-    for (long k = 0; k < DRAWS_PER_SHARD; ++k) {
-        const auto [x, y] = drawPowArguments(domain, random);
-        const double expected = mpfrPow(x, y);
-        if (!(std::fabs(expected) >= 0x1p-1022 && std::fabs(expected) <= 0x1.fffffffffffffp1023)) {
-            continue;  // outside the normal range the pow promises
-        }
-        ASSERT_TRUE(matchesMpfr(x, y, expected));
-        ++checked;
+    std::vector<std::pair<double, double>> draws(DRAWS_PER_SHARD);
+    uint64_t arguments = 0xCBF29CE484222325ULL;
+    for (auto& [x, y] : draws) {
+        std::tie(x, y) = drawPowArguments(domain, random);
+        arguments = digestDouble(digestDouble(arguments, x), y);
     }
-    EXPECT_GT(checked, DRAWS_PER_SHARD * 9 / 10);
+    const size_t blocks = (draws.size() + RESULTS_BLOCK - 1) / RESULTS_BLOCK;
+    const std::string path = keptResultsPath(domainName(domain) + "_shard" + std::to_string(shard));
+    KeptResults kept;
+    const bool known = !path.empty() && readKeptResults(path, arguments, blocks, kept);
+    KeptResults made{arguments, 0, std::vector<uint64_t>(blocks)};
+    for (size_t block = 0; block < blocks; ++block) {
+        const size_t first = block * RESULTS_BLOCK;
+        const size_t last = std::min(draws.size(), first + RESULTS_BLOCK);
+        if (known) {
+            uint64_t digest = 0xCBF29CE484222325ULL;
+            for (size_t k = first; k < last; ++k) {
+                digest = digestDouble(
+                    digest, asDigested(correctlyRoundedPow(draws[k].first, draws[k].second)));
+            }
+            if (digest == kept.blocks[block]) {
+                continue;
+            }
+        }
+        // MPFR for each argument of the block: the first run, or a block that differs.
+        uint64_t digest = 0xCBF29CE484222325ULL;
+        for (size_t k = first; k < last; ++k) {
+            const auto [x, y] = draws[k];
+            const double expected = mpfrPow(x, y);
+            digest = digestDouble(digest, asDigested(expected));
+            if (!inPromisedRange(expected)) {
+                continue;  // outside the normal range the pow promises
+            }
+            ASSERT_TRUE(matchesMpfr(x, y, expected));
+            ++made.checked;
+        }
+        made.blocks[block] = digest;
+    }
+    if (known) {
+        EXPECT_GT(kept.checked, DRAWS_PER_SHARD * 9 / 10);
+        return;
+    }
+    EXPECT_GT(made.checked, DRAWS_PER_SHARD * 9 / 10);
+    if (!path.empty()) {
+        keepResults(path, made);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Domains, PowAgainstMpfr,
