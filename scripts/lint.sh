@@ -16,9 +16,21 @@ clang-format --dry-run --Werror "${sources[@]}"
 # Everything the native build compiles, except the Windows-only hosts.
 mapfile -t compiled < <(git ls-files 'src/*.cpp' 'support/*.c' 'tools/*.cpp' 'tests/*.cpp' 'tests/*.c' 'bench/*.cpp' 'probes/*.cpp')
 echo "clang-tidy: ${#compiled[@]} files"
+# Each file once per set of flags that can change what it says: the internals are compiled
+# again at -O0 and -O2 for tests, which clang-tidy need not read again.
+mkdir -p build/lint
+python3 - build/default/compile_commands.json build/lint/compile_commands.json <<'PYTHON'
+import json, shlex, sys
+entries = {}
+for entry in json.load(open(sys.argv[1])):
+    words = shlex.split(entry["command"])
+    flags = [w for i, w in enumerate(words) if not w.startswith("-O") and words[i - 1] != "-o"]
+    entries.setdefault((entry["file"], tuple(flags[1:])), entry)
+json.dump(list(entries.values()), open(sys.argv[2], "w"), indent=1)
+PYTHON
 # run-clang-tidy checks the files in parallel; the regexes are anchored on the source folder.
 pattern=$(printf '%s$|' "${compiled[@]/#/$PWD/}")
-run-clang-tidy -quiet -j "$(nproc)" -p build/default "${pattern%|}" > build/clang-tidy.log 2>&1 || {
+run-clang-tidy -quiet -j "$(nproc)" -p build/lint "${pattern%|}" > build/clang-tidy.log 2>&1 || {
     grep -E 'warning:|error:' -A3 build/clang-tidy.log
     exit 1
 }
