@@ -2,10 +2,8 @@
 # Turns a digest file of the reference sweep into a C++ source defining REFERENCE_DIGESTS, so
 # tevorlin-curve --check compares against the committed record itself, never a copy by hand.
 function(tevorlin_reference_digests digest_file output)
-    # One line per range of the sweep, as many as its header says.
-    file(STRINGS "${PROJECT_SOURCE_DIR}/support/reference_sweep.h" ranges_line
-         REGEX "^#define REFERENCE_SWEEP_RANGES [0-9]+")
-    string(REGEX MATCH "[0-9]+" ranges "${ranges_line}")
+    # One line per range of the sweep, as many as its settings give (support/).
+    get_property(ranges GLOBAL PROPERTY TEVORLIN_REFERENCE_SWEEP_RANGES)
     file(STRINGS "${digest_file}" lines)
     list(LENGTH lines count)
     if(NOT count EQUAL ranges)

@@ -2,24 +2,21 @@
 /* The reference sweep's settings. */
 #include "reference_sweep.h"
 
-#include <math.h>
+/* The settings of support/reference_sweep.json (reference_sweep_settings.h). */
+static const int32_t MODES[][2] = REFERENCE_SWEEP_MODES;
+static const int32_t MULTIPLIERS[] = REFERENCE_SWEEP_MULTIPLIERS;
+static const int32_t PEAK_SCALES[] = REFERENCE_SWEEP_PEAK_SCALES;
+static const double MORE_GAMMAS[] = REFERENCE_SWEEP_MORE_GAMMAS;
 
-static const int32_t MODES[][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1},
-                                   {3, 2}, {3, 3}, {3, 4}, {7, 0}};
-static const int32_t MULTIPLIERS[] = {1, 2, 16, 256};
-static const int32_t PEAK_SCALES[] = {0, 1, 128, 255};
+enum {
+    MULTIPLIER_COUNT = sizeof MULTIPLIERS / sizeof MULTIPLIERS[0],
+    PEAK_SCALE_COUNT = sizeof PEAK_SCALES / sizeof PEAK_SCALES[0]
+};
 
-enum { MULTIPLIER_COUNT = 4, PEAK_SCALE_COUNT = 4 };
-
-/* Gamma g of the sweep: g / 100 for g up to 500, then 1.9, the next double above it, 5.0. */
+/* Gamma g of the sweep: g / 100 up to the hundredths' end, then the further gammas. */
 double referenceSweepGamma(int g) {
-    if (g <= 500) {
-        return g / 100.0;
-    }
-    if (g == 501) {
-        return 1.9;
-    }
-    return g == 502 ? nextafter(1.9, 5.0) : 5.0;
+    return g <= REFERENCE_SWEEP_HUNDREDTHS ? g / 100.0
+                                           : MORE_GAMMAS[g - REFERENCE_SWEEP_HUNDREDTHS - 1];
 }
 
 SweepRange referenceSweepRange(int index) {

@@ -1,8 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The reference sweep: 72,576 tables over every mode, four multipliers, four peak scales and
- * 504 gammas, summed up as one FNV-1a digest per output range. tests/golden/sweep_digests.txt
- * records the digests; every build must reproduce them.
+ * 504 gammas (support/reference_sweep.json, which the JavaScript and Python tests read too),
+ * summed up as one FNV-1a digest per output range. tests/golden/sweep_digests.txt records the
+ * digests; every build must reproduce them.
  */
 #ifndef TEVORLIN_REFERENCE_SWEEP_H
 #define TEVORLIN_REFERENCE_SWEEP_H
@@ -16,8 +17,10 @@
 extern "C" {
 #endif
 
-#define REFERENCE_SWEEP_RANGES 144 /* 9 mode pairs x 4 multipliers x 4 peak scales */
-#define REFERENCE_SWEEP_GAMMAS 504 /* 0 to 5 by 0.01, then 1.9, its next double and 5 */
+/* REFERENCE_SWEEP_RANGES (mode pairs x multipliers x peak scales) and REFERENCE_SWEEP_GAMMAS
+ * (0 to 5 by 0.01, then 1.9, its next double and 5), from support/reference_sweep.json. */
+#include "reference_sweep_settings.h"
+
 #define REFERENCE_SWEEP_LINE_SIZE 96
 
 typedef struct {

@@ -9,7 +9,7 @@ import path from 'node:path';
 
 import { launchChromium } from './chromium.mjs';
 import {
-    digestTable, hex32, LIBRARY_MODULES, packageDir, repositoryRoot, sweepDigests,
+    digestTable, hex32, LIBRARY_MODULES, packageDir, repositoryRoot, sweepDigests, SWEEP_SETTINGS,
 } from '../test/support.mjs';
 
 const wasmBuild = path.dirname(packageDir);
@@ -27,7 +27,7 @@ for (const file of LIBRARY_MODULES) {
         { skip: !existsSync(modulePath) && `no ${modulePath}` }, async () => {
             const page = await browser.newPage();
             await page.goto('about:blank');
-            const lines = await page.evaluate(async (base64, script) => {
+            const lines = await page.evaluate(async (base64, script, settings) => {
                 const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
                 const { instance } = await WebAssembly.instantiate(bytes, {});
                 const library = instance.exports;
@@ -37,8 +37,8 @@ for (const file of LIBRARY_MODULES) {
                 return sweep(({ gamma, levelMultiplier, peakScale, mode, subMode }) => {
                     library.GeneratedGammaCurve(address, gamma, levelMultiplier, peakScale, mode, subMode);
                     return new Int32Array(library.memory.buffer, address, 256);
-                });
-            }, readFileSync(modulePath).toString('base64'), sweepScript);
+                }, settings);
+            }, readFileSync(modulePath).toString('base64'), sweepScript, SWEEP_SETTINGS);
             assert.deepEqual(lines, expected);
             await page.close();
         });

@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
 import {
-    LIBRARY_MODULES, loadPackage, moduleTables, repositoryRoot, sweepDigests,
+    LIBRARY_MODULES, loadPackage, moduleTables, repositoryRoot, sweepDigests, SWEEP_SETTINGS,
 } from './support.mjs';
 
 const { gammaTable, TABLE_SIZE } = await loadPackage();
@@ -17,11 +17,11 @@ test('the reference sweep reproduces the committed digests, through the package 
     const expected = readFileSync(path.join(repositoryRoot, 'tests/golden/sweep_digests.txt'),
         'utf8').trimEnd().split('\n');
     assert.equal(expected.length, 144);
-    assert.deepEqual(sweepDigests(gammaTable), expected, 'the package');
+    assert.deepEqual(sweepDigests(gammaTable, SWEEP_SETTINGS), expected, 'the package');
     for (const file of LIBRARY_MODULES) {
         const tables = moduleTables(file);
         if (tables) {
-            assert.deepEqual(sweepDigests(tables), expected, file);
+            assert.deepEqual(sweepDigests(tables, SWEEP_SETTINGS), expected, file);
         }
     }
 });

@@ -75,21 +75,21 @@ export function digestTable(digest, table) {
 
 export const hex32 = (value) => value.toString(16).padStart(8, '0');
 
+// The reference sweep's settings, as the C and Python tests read them too.
+export const SWEEP_SETTINGS =
+    JSON.parse(readFileSync(path.join(repositoryRoot, 'support/reference_sweep.json'), 'utf8'));
+
 // The reference sweep's digests, one line per group of settings as
-// tests/golden/sweep_digests.txt holds them, for a gammaTable(settings). The settings are
-// support/reference_sweep.c's. Written to stand alone beside digestTable and hex32, so that
-// the browser test can run it in a page.
-export function sweepDigests(gammaTable) {
-    const MODES = [[0, 0], [1, 0], [2, 0], [3, 0], [3, 1], [3, 2], [3, 3], [3, 4], [7, 0]];
-    const MULTIPLIERS = [1, 2, 16, 256];
-    const PEAK_SCALES = [0, 1, 128, 255];
-    const justAbove19 = new Float64Array(new BigUint64Array([
-        new BigUint64Array(new Float64Array([1.9]).buffer)[0] + 1n]).buffer)[0];
-    const gammas = [...Array(501).keys()].map((g) => g / 100).concat([1.9, justAbove19, 5.0]);
+// tests/golden/sweep_digests.txt holds them, for a gammaTable(settings) and the sweep's
+// settings. Written to stand alone beside digestTable and hex32, so that the browser test can
+// run it in a page.
+export function sweepDigests(gammaTable, { modes, multipliers, peakScales, hundredths, moreGammas }) {
+    // g / 100 for g up to hundredths, then the further gammas (1.9 and the double after it, 5).
+    const gammas = [...Array(hundredths + 1).keys()].map((g) => g / 100).concat(moreGammas);
     const lines = [];
-    for (const [mode, subMode] of MODES) {
-        for (const levelMultiplier of MULTIPLIERS) {
-            for (const peakScale of PEAK_SCALES) {
+    for (const [mode, subMode] of modes) {
+        for (const levelMultiplier of multipliers) {
+            for (const peakScale of peakScales) {
                 let digest = [0xcbf29ce4, 0x84222325];
                 for (const gamma of gammas) {
                     digest = digestTable(digest,

@@ -3,7 +3,6 @@
 reference examples, every input it must refuse, a caller's buffer, and python -m tevorlin
 against tevorlin-curve (TEVORLIN_CURVE names the tool, TEVORLIN_SOURCE_DIR the checkout)."""
 import json
-import math
 import os
 import re
 import subprocess
@@ -18,11 +17,13 @@ import tevorlin
 SOURCE = Path(os.environ.get("TEVORLIN_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 TOOL = os.environ.get("TEVORLIN_CURVE")
 
-# The reference sweep's settings, as support/reference_sweep.c defines them.
-MODES = [(0, 0), (1, 0), (2, 0), (3, 0), (3, 1), (3, 2), (3, 3), (3, 4), (7, 0)]
-MULTIPLIERS = [1, 2, 16, 256]
-PEAK_SCALES = [0, 1, 128, 255]
-SWEEP_GAMMAS = [g / 100 for g in range(501)] + [1.9, math.nextafter(1.9, 2), 5.0]
+# The reference sweep's settings, as the C and JavaScript tests read them too: g / 100 for g
+# up to "hundredths", then the further gammas (1.9, the double after it, 5).
+SWEEP = json.loads((SOURCE / "support/reference_sweep.json").read_text())
+MODES = [tuple(pair) for pair in SWEEP["modes"]]
+MULTIPLIERS = SWEEP["multipliers"]
+PEAK_SCALES = SWEEP["peakScales"]
+SWEEP_GAMMAS = [g / 100 for g in range(SWEEP["hundredths"] + 1)] + SWEEP["moreGammas"]
 
 
 def fnv1a(digest, table):
