@@ -16,15 +16,17 @@ clang-format --dry-run --Werror "${sources[@]}"
 # Everything the native build compiles, except the Windows-only hosts.
 mapfile -t compiled < <(git ls-files 'src/*.cpp' 'support/*.c' 'tools/*.cpp' 'tests/*.cpp' 'tests/*.c' 'bench/*.cpp' 'probes/*.cpp')
 echo "clang-tidy: ${#compiled[@]} files"
-# Each file once per set of flags that can change what it says: the internals are compiled
-# again at -O0 and -O2 for tests, which clang-tidy need not read again.
+# Each file once per set of flags that can change what it says: the tests compile the
+# internals again at -O0 and -O2, and with another margin or knee guess (a constant each, for
+# the negative controls), which clang-tidy need not read again.
 mkdir -p build/lint
 python3 - build/default/compile_commands.json build/lint/compile_commands.json <<'PYTHON'
-import json, shlex, sys
+import json, re, shlex, sys
+same = re.compile(r"-O.*|-DTEVORLIN_(FAST_POW_MARGIN|KNEE_GUESS_OFFSET)=.*")
 entries = {}
 for entry in json.load(open(sys.argv[1])):
     words = shlex.split(entry["command"])
-    flags = [w for i, w in enumerate(words) if not w.startswith("-O") and words[i - 1] != "-o"]
+    flags = [w for i, w in enumerate(words) if not same.fullmatch(w) and words[i - 1] != "-o"]
     entries.setdefault((entry["file"], tuple(flags[1:])), entry)
 json.dump(list(entries.values()), open(sys.argv[2], "w"), indent=1)
 PYTHON
