@@ -41,9 +41,20 @@ export WINEDEBUG=-all
 for preset in win32 win64; do
     cmake --preset "$preset"
     cmake --build --preset "$preset"
+    export WINEPREFIX=$PWD/build/$preset/wine-prefix
     # Make the build's own Wine prefix once, before tests run in parallel, and wait for its
     # wineserver to finish writing it: a test started while it still does may fail to start.
-    WINEPREFIX="$PWD/build/$preset/wine-prefix" wineboot --init >/dev/null 2>&1 || true
-    WINEPREFIX="$PWD/build/$preset/wine-prefix" wineserver --wait || true
+    wineboot --init >/dev/null 2>&1 || true
+    wineserver --wait || true
+    # Then one wineserver, and Wine's own services, for all the tests, stopped when they end: a
+    # wineserver that exits between two tests, as an idle one does, can reset the next test's
+    # connection as it starts. The services start here, away from any test's output, which
+    # they would hold open as long as they run.
+    wineserver --persistent </dev/null >/dev/null 2>&1
+    trap 'wineserver --kill || true' EXIT
+    wineboot </dev/null >/dev/null 2>&1 || true
     ctest --preset "$preset" -j "$jobs"
+    wineserver --kill || true
+    trap - EXIT
 done
+unset WINEPREFIX
