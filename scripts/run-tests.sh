@@ -10,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export TEVORLIN_REQUIRE_ALL_TESTS=${TEVORLIN_REQUIRE_ALL_TESTS:-ON}
 jobs=$(nproc)
+# Under qemu and Wine a test spends part of its time starting the emulator, not computing:
+# twice as many at once keep the cores busy.
+emulated_jobs=$((2 * jobs))
 
 bash scripts/install-test-tools.sh
 cmake --preset default
@@ -19,7 +22,7 @@ ctest --preset default -j "$jobs"
 # The library, the tool and their tests cross-built for 64-bit Arm Linux, under qemu-user.
 cmake --preset aarch64
 cmake --build --preset aarch64
-ctest --preset aarch64 -j "$jobs"
+ctest --preset aarch64 -j "$emulated_jobs"
 
 # The WebAssembly module through the npm package, under Node.
 cmake --preset wasm
@@ -53,7 +56,7 @@ for preset in win32 win64; do
     wineserver --persistent </dev/null >/dev/null 2>&1
     trap 'wineserver --kill || true' EXIT
     wineboot </dev/null >/dev/null 2>&1 || true
-    ctest --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$emulated_jobs"
     wineserver --kill || true
     trap - EXIT
 done
