@@ -5,8 +5,8 @@
 // C's and IEEE 754's: pow(x, +-0) = pow(+1, y) = 1 (NaNs included), signed zeros and
 // infinities for x = +-0 or +-inf, pow(-1, +-inf) = 1, NaN for a NaN argument otherwise or
 // x < 0 with y not whole. Subnormal results, and |y| > 16, are computed but not promised to
-// round correctly; past |y| = 2^32 they are meaningless. Needs round-to-nearest, which every
-// call of the library sets.
+// round correctly; past |y| = 16 they are faithful (accurate_phase.h). Needs round-to-nearest,
+// which every call of the library sets.
 #ifndef TEVORLIN_CORRECTLY_ROUNDED_POW_H
 #define TEVORLIN_CORRECTLY_ROUNDED_POW_H
 
