@@ -241,6 +241,14 @@ TEST(PowHardCases, ExactPowersAndMidpoints) {
     }
 }
 
+// Powers so near a rounding boundary that the first phase leaves them to the accurate one: a
+// first phase less accurate than its bound (its ln x without the b^2/2 of r^2's split, its exp
+// without v^2 vl/2) decides them, wrongly.
+TEST(PowHardCases, FirstPhaseNearMisses) {
+    EXPECT_TRUE(matchesMpfr(0x1.2d2ac4a4d2d8cp+5, 0x1.351a28f2a4915p+2));
+    EXPECT_TRUE(matchesMpfr(0x1.1688b6p+7, 0x1.aab041a7a27b4p+1));
+}
+
 // Beyond the promise, |y| > 16: MPFR's result still, never an infinity or a zero for a normal
 // one. x = 1 +- k ulp with |y| up to 2^63 (where ln x's hi alone is far from ln x, and y does
 // not fit the accurate phase's integer part), and x in [2^-8, 2^8], each with y ln x
