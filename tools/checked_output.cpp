@@ -81,27 +81,6 @@ bool writeAll(int descriptor, const std::string& content) {
     return true;
 }
 
-// While one lives, a write to a pipe whose reader has left fails with EPIPE, to be reported
-// with the file's name, instead of ending the program without a word.
-class BrokenPipeReported {
-public:
-    BrokenPipeReported() = default;
-    BrokenPipeReported(const BrokenPipeReported&) = delete;
-    BrokenPipeReported& operator=(const BrokenPipeReported&) = delete;
-    ~BrokenPipeReported() {
-#ifdef SIGPIPE  // Windows has no such signal: the write fails with EPIPE there anyway
-        if (previous != SIG_ERR) {
-            std::signal(SIGPIPE, previous);
-        }
-#endif
-    }
-
-private:
-#ifdef SIGPIPE
-    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
-#endif
-};
-
 // The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N stands for, or
 // -1. Written through directly: opening the name anew would truncate a file at its start
 // (`>>` would be lost) and cannot open a socket.
@@ -197,6 +176,7 @@ bool takeOverAttributes(int descriptor, const std::string& old) {
 #ifdef _WIN32
     (void)descriptor;
     (void)old;
+    return true;
 #else
     struct stat attributes {};
     if (::stat(old.c_str(), &attributes) != 0) {
@@ -206,11 +186,8 @@ bool takeOverAttributes(int descriptor, const std::string& old) {
         (void)::fchown(descriptor, static_cast<uid_t>(-1), attributes.st_gid);  // the group, then
     }
     // After fchown, which may clear set-user-ID.
-    if (::fchmod(descriptor, attributes.st_mode & 07777) != 0) {
-        return false;
-    }
+    return ::fchmod(descriptor, attributes.st_mode & 07777) == 0;
 #endif
-    return true;
 }
 
 // Creates a file of a fresh name beside path, open for writing; -1 with errno set when it
@@ -297,6 +274,47 @@ bool endsInSeparator(const std::string& path) {
 #endif
 }
 
+// writeFile's work, with SIGPIPE ignored.
+bool writeWherePointed(const std::string& path, const std::string& content, std::string& reason) {
+    if (endsInSeparator(path)) {
+        reason = std::string("the name ends in '") + path.back() +
+                 "', so it names a directory, not a file";
+        return false;
+    }
+    if (const int descriptor = namedDescriptor(path); descriptor >= 0) {
+        return writeToDescriptor(descriptor, content, reason);
+    }
+#ifdef _WIN32
+    if (const int device = openWindowsDevice(path); device >= 0) {
+        return writeAndClose(device, content, reason);
+    }
+#endif
+    std::error_code ec;
+    const fs::file_type type = fs::status(path, ec).type();  // through symbolic links
+    if (type == fs::file_type::directory) {
+        reason = describe(EISDIR);
+        return false;
+    }
+    if (type != fs::file_type::regular && type != fs::file_type::not_found &&
+        type != fs::file_type::none) {
+        return writeInPlace(path, type == fs::file_type::socket, content, reason);
+    }
+    // A regular file, or none yet: the one written is where the symbolic links lead, which stay.
+    fs::path target(path);
+    for (int link = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++link) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec || link == 40) {
+            reason = ec ? ec.message() : describe(ELOOP);
+            return false;
+        }
+        target = target.parent_path() / next;  // an absolute next replaces it whole
+        if (const int descriptor = namedDescriptor(target.string()); descriptor >= 0) {
+            return writeToDescriptor(descriptor, content, reason);
+        }
+    }
+    return replaceRegularFile(target.string(), type == fs::file_type::regular, content, reason);
+}
+
 }  // namespace
 
 bool writeStandardOutput(const std::string& text, std::string& reason) {
@@ -346,44 +364,18 @@ bool closeStandardOutput(std::string& reason) {
 }
 
 bool writeFile(const std::string& path, const std::string& content, std::string& reason) {
-    if (endsInSeparator(path)) {
-        reason = std::string("the name ends in '") + path.back() +
-                 "', so it names a directory, not a file";
-        return false;
-    }
-    const BrokenPipeReported brokenPipeReported;
-    if (const int descriptor = namedDescriptor(path); descriptor >= 0) {
-        return writeToDescriptor(descriptor, content, reason);
-    }
-#ifdef _WIN32
-    if (const int device = openWindowsDevice(path); device >= 0) {
-        return writeAndClose(device, content, reason);
+    // A write to a pipe whose reader has left then fails with EPIPE, reported with the file's
+    // name, instead of ending the program without a word. Windows has no such signal.
+#ifdef SIGPIPE
+    void (*const previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+#endif
+    const bool written = writeWherePointed(path, content, reason);
+#ifdef SIGPIPE
+    if (previous != SIG_ERR) {
+        std::signal(SIGPIPE, previous);
     }
 #endif
-    std::error_code ec;
-    const fs::file_type type = fs::status(path, ec).type();  // through symbolic links
-    if (type == fs::file_type::directory) {
-        reason = describe(EISDIR);
-        return false;
-    }
-    if (type != fs::file_type::regular && type != fs::file_type::not_found &&
-        type != fs::file_type::none) {
-        return writeInPlace(path, type == fs::file_type::socket, content, reason);
-    }
-    // A regular file, or none yet: the one written is where the symbolic links lead, which stay.
-    fs::path target(path);
-    for (int link = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++link) {
-        const fs::path next = fs::read_symlink(target, ec);
-        if (ec || link == 40) {
-            reason = ec ? ec.message() : describe(ELOOP);
-            return false;
-        }
-        target = target.parent_path() / next;  // an absolute next replaces it whole
-        if (const int descriptor = namedDescriptor(target.string()); descriptor >= 0) {
-            return writeToDescriptor(descriptor, content, reason);
-        }
-    }
-    return replaceRegularFile(target.string(), type == fs::file_type::regular, content, reason);
+    return written;
 }
 
 }  // namespace tevorlin::cli
