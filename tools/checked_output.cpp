@@ -95,9 +95,7 @@ int namedDescriptor(const std::string& path) {
         return STDERR_FILENO;
     }
     for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
-            std::all_of(path.begin() + static_cast<std::ptrdiff_t>(prefix.size()), path.end(),
-                        [](char c) { return c >= '0' && c <= '9'; })) {
+        if (path.compare(0, prefix.size(), prefix) == 0) {
             int descriptor = -1;
             const char* end = path.data() + path.size();
             const auto [stop, ec] = std::from_chars(path.data() + prefix.size(), end, descriptor);

@@ -6,7 +6,6 @@ ordinary user (setpriv); what the machine cannot do is skipped with a message.
 
     check_output_destinations.py TOOL WORK_DIR
 """
-import json
 import os
 import pathlib
 import pwd
@@ -18,6 +17,7 @@ import sys
 import threading
 
 ARGS = ["--format", "cube"]
+EXPECTED = b""  # what the tool prints with ARGS, set by main
 NAMESPACE_FLAG = "--in-mount-namespace"
 
 
@@ -29,6 +29,10 @@ def user_prefix(name):
     return ["setpriv", f"--reuid={entry.pw_uid}", f"--regid={entry.pw_gid}", "--clear-groups"]
 
 
+def who(user):
+    return user or pwd.getpwuid(os.geteuid()).pw_name
+
+
 def run_as(prefix, command, **kwargs):
     kwargs.setdefault("stdout", subprocess.PIPE)
     return subprocess.run(prefix + command, stderr=subprocess.PIPE, timeout=60, **kwargs)
@@ -37,11 +41,6 @@ def run_as(prefix, command, **kwargs):
 def leftovers(folder):
     return sorted(p.name for p in folder.rglob("*") if ".tmp" in p.name)
 
-
-# Each case: its name, what it makes in the folder (returning the --output value and, for a
-# reader or listener, how to collect what it got), the exit status, the stderr expected (with
-# {out} for the --output value) and what must hold after. `user` is None for the current user,
-# else the name of the ordinary user the tool runs as; `owner` is that user's uid and gid.
 
 def reader_of(command):
     """A process that reads what the tool writes; collect() gives its bytes."""
@@ -57,6 +56,7 @@ def reader_of(command):
 
 
 def listener_at(path):
+    """A Unix socket listening at path for one connection; collect() gives its bytes."""
     server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     server.bind(str(path))
     os.chmod(path, 0o777)  # connecting takes write permission on the socket
@@ -82,7 +82,26 @@ def listener_at(path):
     return collect
 
 
-def case_device(rdev):
+def nobody():
+    entry = pwd.getpwnam("nobody")
+    return entry.pw_uid, entry.pw_gid
+
+
+# What a case makes in its folder, given the folder and the uid and gid of the user the tool
+# runs as: a dict with the --output value and, where something reads the output, "collect".
+
+def named(output):
+    return lambda folder, owner: {"output": output}
+
+
+def empty_folder(output):
+    def make(folder, owner):
+        (folder / "empty").mkdir()
+        return {"output": output}
+    return make
+
+
+def device(rdev):
     def make(folder, owner):
         node = folder / f"device-{os.major(rdev)}-{os.minor(rdev)}"
         os.mknod(node, 0o666 | stat.S_IFCHR, rdev)
@@ -91,23 +110,17 @@ def case_device(rdev):
     return make
 
 
-def still_device(rdev):
-    return lambda folder, out, made: (stat.S_ISCHR(os.lstat(folder / out).st_mode) and
-                                os.lstat(folder / out).st_rdev == rdev, "is no longer the device")
+def fifo_with_reader(folder, owner):
+    os.mkfifo(folder / "fifo")
+    os.chmod(folder / "fifo", 0o666)
+    return {"output": "fifo", "collect": reader_of(["cat", str(folder / "fifo")])}
 
 
-def make_fifo(folder, owner):
-    fifo = folder / "fifo"
-    os.mkfifo(fifo, 0o666)
-    os.chmod(fifo, 0o666)
-    return {"output": fifo.name, "collect": reader_of(["cat", str(fifo)])}
-
-
-def make_socket(folder, owner):
+def socket_with_listener(folder, owner):
     return {"output": "socket", "collect": listener_at(folder / "socket")}
 
 
-def make_link(target_exists):
+def link(target_exists):
     def make(folder, owner):
         if target_exists:
             (folder / "target.cube").write_text("old\n")
@@ -117,99 +130,108 @@ def make_link(target_exists):
     return make
 
 
-def link_kept(folder, out, made):
-    return (os.path.islink(folder / out) and os.readlink(folder / out) == "target.cube" and
-            (folder / "target.cube").read_bytes() == EXPECTED, "the link or its target is wrong")
-
-
-def make_file(mode, owned_by_nobody=False):
+def old_file(mode, owner_of_file=None, folder_mode=None):
+    """A file holding "old", of this mode and owner (by default the tool's user), in a folder
+    of folder_mode (by default the case's own)."""
     def make(folder, owner):
-        path = folder / f"file-{mode:o}.cube"
+        where = folder
+        if folder_mode is not None:
+            where = folder / "locked"
+            where.mkdir()
+        path = where / "old.cube"
         path.write_text("old\n")
-        os.chown(path, *(nobody() if owned_by_nobody else owner))
+        os.chown(path, *(owner_of_file or owner))
         os.chmod(path, mode)
-        return {"output": path.name, "owner": os.stat(path).st_uid, "group": os.stat(path).st_gid}
+        if folder_mode is not None:
+            os.chmod(where, folder_mode)
+        info = os.stat(path)
+        return {"output": str(path.relative_to(folder)), "owner": (info.st_uid, info.st_gid)}
     return make
 
 
+# What must hold after the run, given the --output path and what the case made: (whether it
+# holds, what is wrong).
+
+def written(path, made):
+    return path.read_bytes() == EXPECTED, "the file does not hold the output"
+
+
+def still_device(rdev):
+    def check(path, made):
+        info = os.lstat(path)
+        return stat.S_ISCHR(info.st_mode) and info.st_rdev == rdev, "no longer the device"
+    return check
+
+
+def still_fifo(path, made):
+    return stat.S_ISFIFO(os.lstat(path).st_mode), "no longer a FIFO"
+
+
+def still_socket(path, made):
+    return stat.S_ISSOCK(os.lstat(path).st_mode), "no longer a socket"
+
+
+def link_kept(path, made):
+    return (path.is_symlink() and os.readlink(path) == "target.cube" and
+            (path.parent / "target.cube").read_bytes() == EXPECTED,
+            "the link replaced, or its target not written")
+
+
 def file_kept(mode, replaced):
-    def check(folder, out, made):
-        info = os.stat(folder / out)
-        content = (folder / out).read_bytes()
+    """The file has its mode and owner, and the new content if replaced, else the old."""
+    def check(path, made):
+        info = os.stat(path)
+        content = path.read_bytes()
         which = {EXPECTED: "the new", b"old\n": "the old"}.get(content, "other")
-        return (stat.S_IMODE(info.st_mode) == mode and info.st_uid == made["owner"] and
-                info.st_gid == made["group"] and content == (EXPECTED if replaced else b"old\n"),
+        return (stat.S_IMODE(info.st_mode) == mode and (info.st_uid, info.st_gid) == made["owner"]
+                and content == (EXPECTED if replaced else b"old\n"),
                 f"mode {stat.S_IMODE(info.st_mode):o}, owner {info.st_uid}:{info.st_gid}, "
                 f"{which} content")
     return check
 
 
-def make_locked_folder(folder, owner):
-    locked = folder / "locked"
-    locked.mkdir()
-    (locked / "inside.cube").write_text("old\n")
-    os.chown(locked / "inside.cube", *owner)
-    os.chmod(locked / "inside.cube", 0o666)
-    os.chmod(locked, 0o555)
-    return {"output": "locked/inside.cube"}
+def folder_untouched(path, made):
+    return os.listdir(path.parent / "empty") == [], "the folder changed"
 
 
-def make_folder(folder, owner):
-    (folder / "empty").mkdir()
-    return {"output": None}  # the case names it
+def nothing_made(path, made):
+    return not path.parent.joinpath("absent").exists(), "something was made"
 
 
-def nobody():
-    entry = pwd.getpwnam("nobody")
-    return entry.pw_uid, entry.pw_gid
+def cannot_write(reason):
+    return "tevorlin-curve: cannot write output to '{out}': " + reason + "\n"
 
 
 def cases(user, root, dev_safe):
-    """(name, make, output override, exit status, stderr, check) for a run as user."""
+    """(name, make, exit status, stderr, check) for a run as user (None: the current user)."""
     as_root = root and user is None
-    written = lambda folder, out, made: ((folder / out).read_bytes() == EXPECTED, "content differs")
+    ends_in_slash = cannot_write("the name ends in '/', so it names a directory, not a file")
     table = [
-        ("character device (mknod c 1 3)", case_device(os.makedev(1, 3)), None, 0, "",
+        ("character device (mknod c 1 3)", device(os.makedev(1, 3)), 0, "",
          still_device(os.makedev(1, 3))) if root else None,
-        ("full device (mknod c 1 7)", case_device(os.makedev(1, 7)), None, 1,
-         "tevorlin-curve: cannot write output to '{out}': No space left on device\n",
-         still_device(os.makedev(1, 7))) if root else None,
-        ("/dev/full", None, "/dev/full", 1,
-         "tevorlin-curve: cannot write output to '/dev/full': No space left on device\n",
+        ("full device (mknod c 1 7)", device(os.makedev(1, 7)), 1,
+         cannot_write("No space left on device"), still_device(os.makedev(1, 7))) if root else None,
+        ("/dev/full", named("/dev/full"), 1, cannot_write("No space left on device"),
          None) if dev_safe else None,
-        ("FIFO with a reader", make_fifo, None, 0, "",
-         lambda folder, out, made: (stat.S_ISFIFO(os.lstat(folder / out).st_mode), "no longer a FIFO")),
-        ("socket with a listener", make_socket, None, 0, "",
-         lambda folder, out, made: (stat.S_ISSOCK(os.lstat(folder / out).st_mode), "no longer a socket")),
-        ("symbolic link to a file", make_link(True), None, 0, "", link_kept),
-        ("symbolic link to no file yet", make_link(False), None, 0, "", link_kept),
-        ("file of mode 0600", make_file(0o600), None, 0, "", file_kept(0o600, True)),
-        ("file of mode 0640 owned by nobody, written by root", make_file(0o640, True), None, 0,
-         "", file_kept(0o640, True)) if as_root else None,
-        ("read-only file", make_file(0o444), None, 0 if as_root else 1,
-         "" if as_root else "tevorlin-curve: cannot write output to '{out}': Permission denied\n",
-         file_kept(0o444, as_root)),
-        ("file in a folder that refuses new files", make_locked_folder, None,
+        ("FIFO with a reader", fifo_with_reader, 0, "", still_fifo),
+        ("socket with a listener", socket_with_listener, 0, "", still_socket),
+        ("symbolic link to a file", link(True), 0, "", link_kept),
+        ("symbolic link to no file yet", link(False), 0, "", link_kept),
+        ("new file", named("new.cube"), 0, "", written),
+        ("file of mode 0600", old_file(0o600), 0, "", file_kept(0o600, True)),
+        ("root writing nobody's 0640 file", old_file(0o640, nobody()), 0, "",
+         file_kept(0o640, True)) if as_root else None,
+        ("read-only file", old_file(0o444), 0 if as_root else 1,
+         "" if as_root else cannot_write("Permission denied"), file_kept(0o444, as_root)),
+        ("writable file in a folder that takes no new file", old_file(0o666, None, 0o555),
          0 if as_root else 1, "" if as_root else
-         "tevorlin-curve: cannot write output to '{out}': cannot create a file in its folder "
-         "'locked': Permission denied\n",
-         lambda folder, out, made: (((folder / out).read_bytes() == (EXPECTED if as_root else b"old\n"))
-                              and stat.S_IMODE(os.stat(folder / out).st_mode) == 0o666,
-                              "content or mode wrong")),
-        ("new file", None, "new.cube", 0, "", written),
-        ("trailing slash on an empty folder", make_folder, "empty/", 1,
-         "tevorlin-curve: cannot write output to 'empty/': the name ends in '/', so it names a "
-         "directory, not a file\n",
-         lambda folder, out, made: (os.listdir(folder / "empty") == [], "the folder changed")),
-        ("trailing slash on no folder", None, "absent/", 1,
-         "tevorlin-curve: cannot write output to 'absent/': the name ends in '/', so it names a "
-         "directory, not a file\n",
-         lambda folder, out, made: (not (folder / "absent").exists(), "something was made")),
-        ("folder", make_folder, "empty", 1,
-         "tevorlin-curve: cannot write output to 'empty': Is a directory\n",
-         lambda folder, out, made: (os.listdir(folder / "empty") == [], "the folder changed")),
-        ("current folder", None, ".", 1,
-         "tevorlin-curve: cannot write output to '.': Is a directory\n", None),
+         cannot_write("cannot create a file in its folder 'locked': Permission denied"),
+         file_kept(0o666, as_root)),
+        ("trailing slash on an empty folder", empty_folder("empty/"), 1, ends_in_slash,
+         folder_untouched),
+        ("trailing slash on no folder", named("absent/"), 1, ends_in_slash, nothing_made),
+        ("folder", empty_folder("empty"), 1, cannot_write("Is a directory"), folder_untouched),
+        ("current folder", named("."), 1, cannot_write("Is a directory"), None),
     ]
     return [case for case in table if case is not None]
 
@@ -220,21 +242,21 @@ def check_named_cases(tool, base, user, root, dev_safe, failures):
     owner = pwd.getpwnam(user)[2:4] if user else (os.getuid(), os.getgid())
     os.chown(folder, *owner)
     prefix = user_prefix(user)
-    for index, (name, make, output, status, stderr, check) in enumerate(cases(user, root, dev_safe)):
+    for index, (name, make, status, stderr, check) in enumerate(cases(user, root, dev_safe)):
         place = folder / str(index)
         place.mkdir()
         os.chown(place, *owner)
-        made = make(place, owner) if make else {}
-        out = output or made["output"]
+        made = make(place, owner)
+        out = made["output"]
         result = run_as(prefix, [tool] + ARGS + ["--output", out], cwd=place)
         got = made["collect"]() if "collect" in made else None
-        label = f"{name} (as {user or 'this user'})"
+        label = f"{name} (as {who(user)})"
         if result.returncode != status or result.stderr.decode() != stderr.format(out=out):
             failures.append(f"{label}: status {result.returncode}, stderr {result.stderr!r}")
         if got is not None and got != EXPECTED:
             failures.append(f"{label}: the reader got {len(got)} bytes, not the output")
         if check is not None:
-            holds, what = check(place, out, made)
+            holds, what = check(place / out, made)
             if not holds:
                 failures.append(f"{label}: {what}")
         if leftovers(place):
@@ -244,7 +266,7 @@ def check_named_cases(tool, base, user, root, dev_safe, failures):
 def check_standard_streams(tool, base, user, dev_safe, failures):
     """/dev/stdout into a pipe and appended to a file, a process substitution, a closed pipe."""
     prefix = user_prefix(user)
-    label = f"(as {user or 'this user'})"
+    label = f"(as {who(user)})"
     folder = base / f"{user or 'self'}-streams"
     folder.mkdir()
     if user:
@@ -299,7 +321,7 @@ def check_full_tmpfs(tool, folder, users, failures):
     except OSError:
         pass
     for user in [None] + users:
-        label = f"full tmpfs (as {user or 'this user'})"
+        label = f"full tmpfs (as {who(user)})"
         for name in ("old.cube", "new.cube"):
             result = run_as(user_prefix(user), [tool] + ARGS + ["--output", str(folder / name)])
             expected = (f"tevorlin-curve: cannot write output to '{folder / name}': "
@@ -382,8 +404,6 @@ def main():
     print(f"{len(failures)} failures" if failures else "output destinations: as expected")
     return 1 if failures else 0
 
-
-EXPECTED = b""
 
 if __name__ == "__main__":
     os.environ["LC_ALL"] = "C"
