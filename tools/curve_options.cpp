@@ -143,6 +143,7 @@ void setFlag(const std::string& name, CurveOptions& options) {
 
 bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& options,
                        std::string& error) {
+    std::string firstValueOption;  // --check uses none of them
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         if (name == "--") {  // ends the options; the program takes no other arguments
@@ -172,6 +173,9 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
             }
             setFlag(name, options);
         } else if (takesValue(name)) {
+            if (firstValueOption.empty()) {
+                firstValueOption = name;
+            }
             if (!inlineValue) {
                 if (i + 1 >= args.size()) {
                     error = "option " + name + " needs a value";
@@ -186,6 +190,12 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
             error = "unknown option '" + args[i] + "'";
             return false;
         }
+    }
+    if (options.selfCheck && !firstValueOption.empty()) {
+        error = "--check and " + firstValueOption +
+                " cannot be used together (--check runs the reference sweep's own settings and "
+                "prints its result)";
+        return false;
     }
     if (!options.plotPath.empty() && options.formatGiven) {
         error = "--plot and --format cannot be used together (a plot is always SVG)";
@@ -236,13 +246,17 @@ std::string curveUsage() {
            "                      tevorlin-curve --format cube --output gamma.cube\n"
            "                      tevorlin-curve --gamma 2.1,2.2,2.3 --format spi1d\n"
            "                      tevorlin-curve --format icc --output display.icc\n"
-           "  --output FILE     write the output to FILE (- for standard output); a failed\n"
-           "                    write leaves no partial file\n"
+           "  --output FILE     write the output to FILE (- for standard output): a file is\n"
+           "                    replaced whole, keeping its mode, and kept as it was if the\n"
+           "                    write fails; a link's target is written and the link kept; a\n"
+           "                    device, FIFO or socket (/dev/stdout, >(command)) is written\n"
+           "                    into as it stands\n"
            "  --plot FILE.svg   write an SVG plot of the tables to FILE.svg (- for standard\n"
            "                    output) instead of printing them; not with --format\n"
            "                      tevorlin-curve --gamma 1.0,2.2,3.0 --plot curves.svg\n"
            "  --check           recompute the reference sweep of tables through the library\n"
-           "                    and compare it with the digests built into this program\n"
+           "                    and compare it with the digests built into this program;\n"
+           "                    takes no other option\n"
            "  --version         print the library's version\n"
            "  -h, --help        show this help\n"
            "\n"
