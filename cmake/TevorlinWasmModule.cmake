@@ -71,19 +71,16 @@ foreach(module IN ITEMS tevorlin_simd:simdWasmHex tevorlin_writers:writersWasmHe
         DEPENDS ${name}_wasm "${sources}/scripts/embed-wasm.mjs")
     list(APPEND embedded_modules "${package}/${name}_wasm.js")
 endforeach()
-# The CommonJS entries, made from the ES modules, and their types (the ES entries', as CommonJS).
+# The CommonJS entries and their types, made from the ES modules'.
 foreach(entry IN ITEMS index:gamma_table files:files)
     string(REPLACE ":" ";" entry "${entry}")
     list(GET entry 0 name)
     list(GET entry 1 module)
-    add_custom_command(OUTPUT "${package}/${name}.cjs"
+    add_custom_command(OUTPUT "${package}/${name}.cjs" "${package}/${name}.d.cts"
         COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-commonjs.mjs" "${package}" ${module}.js
                 "${package}/${name}.cjs"
         DEPENDS "${sources}/scripts/build-commonjs.mjs" "${sources}/scripts/inline-modules.mjs"
                 ${package_files} ${embedded_modules})
-    add_custom_command(OUTPUT "${package}/${name}.d.cts"
-        COMMAND ${CMAKE_COMMAND} -E copy "${sources}/${module}.d.ts" "${package}/${name}.d.cts"
-        DEPENDS "${sources}/${module}.d.ts")
     list(APPEND commonjs_files "${package}/${name}.cjs" "${package}/${name}.d.cts")
 endforeach()
 list(APPEND package_files ${commonjs_files})

@@ -10,7 +10,12 @@ import { checkedGamma, checkedGammas, checkPlainObject, readSettings, TABLE_SIZE
 import { writersWasmHex } from './tevorlin_writers_wasm.js';
 
 let compiledWriters = null;
-const writersModule = () => (compiledWriters ??= instantiateEmbedded(writersWasmHex, 'WebAssembly'));
+function writersModule() {
+    if (compiledWriters === null) {
+        compiledWriters = instantiateEmbedded(writersWasmHex, 'WebAssembly');
+    }
+    return compiledWriters;
+}
 const FORMATS = { text: 0, csv: 1, json: 2, c: 3, svg: 4, cube: 5, spi1d: 6, icc: 7 };
 // The latest creation time a profile can state: the end of 9999.
 const LATEST_TIME = 253402300799;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Writes a CommonJS entry of the package from one of its ES modules: that module and the
-// files it imports joined into one script, with the same exports.
+// files it imports joined into one script, with the same exports; and beside it (OUTPUT.d.cts)
+// the module's types as CommonJS, importing the other entries' CommonJS types.
 //   node build-commonjs.mjs PACKAGE_DIR ENTRY.js OUTPUT.cjs
 import { writeFileSync } from 'node:fs';
 
@@ -19,3 +20,5 @@ const script = [
     `module.exports = { ${exportedNames(packageDir, entry).join(', ')} };`,
 ].join('\n');
 writeFileSync(output, `${script}\n`);
+const types = read(packageDir, entry.replace(/\.js$/, '.d.ts'));
+writeFileSync(output.replace(/\.cjs$/, '.d.cts'), types.replace(/( from '\.\/\w+)\.js';/g, "$1.cjs';"));
