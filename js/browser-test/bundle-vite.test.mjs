@@ -9,7 +9,8 @@ import path from 'node:path';
 
 import { build } from 'vite';
 
-import { checkBundles, PAGE_HEAD } from './bundled_pages.mjs';
+import { checkBundles } from './bundled_pages.mjs';
+import { PAGE_HEAD } from './local_server.mjs';
 
 const options = (root, outDir, mode, more) => ({ root, mode, base: './', configFile: false, logLevel: 'silent',
     build: { outDir, emptyOutDir: true, target: 'es2020', minify: mode === 'production', ...more } });

@@ -5,13 +5,13 @@
 // Chromium gives the tool's tables and files. Each bundler's test builds its bundles at once,
 // prints each production bundle's size and keeps them for the docs' figures.
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { mkdirSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { launchChromium } from './chromium.mjs';
+import { PAGE_HEAD, serve } from './local_server.mjs';
 import { loadPackage, packageDir, runTool } from '../test/support.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
@@ -82,23 +82,6 @@ export function scratchProject(bundler) {
     return { dir, entries };
 }
 
-// Serves `dir` on a free local port; returns its URL and close().
-async function serve(dir) {
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript' };
-    const server = createServer((request, response) => {
-        const file = path.join(dir, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-        try {
-            const body = readFileSync(file);
-            response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
-            response.end(body);
-        } catch {
-            response.writeHead(404).end();
-        }
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    return { url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
-}
-
 // The JavaScript files under `dir` (a bundle's output), their bytes minified and gzipped.
 function bundleSize(dir) {
     const files = readdirSync(dir, { recursive: true }).map((file) => path.join(dir, file))
@@ -106,9 +89,6 @@ function bundleSize(dir) {
     const bytes = Buffer.concat(files.map((file) => readFileSync(file)));
     return { bytes: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
 }
-
-// A page's head; the empty icon keeps Chromium from asking the server for one.
-export const PAGE_HEAD = '<!DOCTYPE html><meta charset="utf-8"><link rel="icon" href="data:,">';
 
 const sizesFile = (bundler) => path.join(bundleRoot, `sizes-${bundler}.json`);
 const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
