@@ -26,15 +26,14 @@ const FILES = { gamma: [2.2, 1.8], levelMultiplier: 4 };
 const COLOUR = { gamma: [2.1, 2.2, 2.3], levelMultiplier: 4, mode: 3, subMode: 2 };
 const EPOCH = 1700000000;
 
-// Each entry's source: it computes what the page reports in window.tevorlinResult.
-export const ENTRIES = {
-    tevorlin: `import { gammaTable } from 'tevorlin';
-
-window.tevorlinResult = ${JSON.stringify(TABLES)}.map((s) => Array.from(gammaTable(s)));
+// Each entry's source, as an ES module or as CommonJS: it computes what the page reports in
+// window.tevorlinResult.
+const NAMES = { tevorlin: 'gammaTable',
+    'tevorlin/files': 'cubeFile, iccProfile, spi1dFile, svgPlot, tableText, toeFigures' };
+const BODIES = {
+    tevorlin: `window.tevorlinResult = ${JSON.stringify(TABLES)}.map((s) => Array.from(gammaTable(s)));
 `,
-    'tevorlin/files': `import { cubeFile, iccProfile, spi1dFile, svgPlot, tableText, toeFigures } from 'tevorlin/files';
-
-const files = ${JSON.stringify(FILES)};
+    'tevorlin/files': `const files = ${JSON.stringify(FILES)};
 const colour = ${JSON.stringify(COLOUR)};
 window.tevorlinResult = {
     text: tableText(files), csv: tableText(files, 'csv'), json: tableText(files, 'json'),
@@ -43,6 +42,9 @@ window.tevorlinResult = {
 };
 `,
 };
+export const entrySource = (entry, commonjs) => `${commonjs ?
+    `const { ${NAMES[entry]} } = require('${entry}');` :
+    `import { ${NAMES[entry]} } from '${entry}';`}\n\n${BODIES[entry]}`;
 
 // What each entry's page must report: the tool's tables and files, and the toe figures the
 // package gives in Node.
@@ -66,7 +68,8 @@ async function expectedResults() {
 }
 
 // A scratch project for one bundler: the package linked into its node_modules, each entry's
-// source written as ENTRY_NAME.mjs; returns its folder and each entry's file.
+// source written as ENTRY_NAME.mjs and ENTRY_NAME.cjs; returns its folder and each entry's
+// files.
 export function scratchProject(bundler) {
     const dir = path.join(bundleRoot, bundler);
     rmSync(dir, { recursive: true, force: true });
@@ -75,9 +78,12 @@ export function scratchProject(bundler) {
     writeFileSync(path.join(dir, 'package.json'), JSON.stringify({ name: 'scratch', private: true,
         type: 'module' }));
     const entries = {};
-    for (const [name, source] of Object.entries(ENTRIES)) {
-        entries[name] = path.join(dir, `${name.replace('/', '-')}.mjs`);
-        writeFileSync(entries[name], source);
+    for (const name of Object.keys(NAMES)) {
+        for (const commonjs of [false, true]) {
+            const file = path.join(dir, `${name.replace('/', '-')}.${commonjs ? 'cjs' : 'mjs'}`);
+            writeFileSync(file, entrySource(name, commonjs));
+            entries[`${name}${commonjs ? ' cjs' : ''}`] = file;
+        }
     }
     return { dir, entries };
 }
@@ -95,17 +101,19 @@ const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
 /**
  * Builds every bundle of `builds` at once, runs each in Chromium and checks what it reports.
- * Each build is { name, production, module, build(entryName, entryPath, outDir) } returning the
- * page (relative to outDir) to open, or a script file for which a page is written.
+ * Each build is { name, production, module, commonjs, build(entryName, entryPath, outDir,
+ * projectDir) } returning the page (relative to outDir) to open, or a script file for which a
+ * page is written; a commonjs build bundles the entries' CommonJS sources.
  */
 export async function checkBundles(test, bundler, builds) {
     const { dir, entries } = scratchProject(bundler);
     const expected = await expectedResults();
-    const jobs = builds.flatMap((build) => Object.keys(ENTRIES).map((entry) => ({ build, entry,
+    const jobs = builds.flatMap((build) => Object.keys(NAMES).map((entry) => ({ build, entry,
         outDir: path.join(dir, 'out', build.name, entry.replace('/', '-')) })));
     const built = await Promise.all(jobs.map(async (job) => {
         mkdirSync(job.outDir, { recursive: true });
-        const made = await job.build.build(job.entry, entries[job.entry], job.outDir, dir);
+        const source = entries[`${job.entry}${job.build.commonjs ? ' cjs' : ''}`];
+        const made = await job.build.build(job.entry, source, job.outDir, dir);
         const page = made.endsWith('.html') ? made : 'page.html';
         if (page !== made) {
             writeFileSync(path.join(job.outDir, page), PAGE_HEAD +
@@ -140,5 +148,7 @@ export async function checkBundles(test, bundler, builds) {
             }
         });
     }
-    writeFileSync(sizesFile(bundler), `${JSON.stringify(sizes, null, 2)}\n`);
+    if (Object.keys(sizes).length > 0) {
+        writeFileSync(sizesFile(bundler), `${JSON.stringify(sizes, null, 2)}\n`);
+    }
 }
