@@ -42,7 +42,7 @@ window.tevorlinResult = {
 };
 `,
 };
-export const entrySource = (entry, commonjs) => `${commonjs ?
+const entrySource = (entry, commonjs) => `${commonjs ?
     `const { ${NAMES[entry]} } = require('${entry}');` :
     `import { ${NAMES[entry]} } from '${entry}';`}\n\n${BODIES[entry]}`;
 
