@@ -2,8 +2,8 @@
 // Writes the WebAssembly module into a JavaScript module as hexadecimal text, so that the
 // package loads the same way in Node, in a bundler and in a page opened from file://. Hex, not
 // base64: each byte stays two characters in step with the module's own bytes, so a bundle's
-// gzip finds the module's repetitions (a fifth smaller than base64 once gzipped).
-//   node embed-wasm.mjs tevorlin.wasm tevorlin_wasm.js EXPORT_NAME
+// gzip finds the module's repetitions (a sixth to a fifth smaller than base64 once gzipped).
+//   node embed-wasm.mjs tevorlin_simd.wasm tevorlin_simd_wasm.js EXPORT_NAME
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
