@@ -4,14 +4,15 @@ import type { GammaSettings } from './index.js';
 /** The settings of the tool's formats and plot: one gamma or several, each given once (at
  * most 64). */
 export interface TableSettings extends Omit<GammaSettings, 'gamma'> {
-    gamma: number | number[];
+    gamma: number | readonly number[];
 }
 
 /**
  * The tables as tevorlin-curve prints them (its --format text, csv, json or c).
  * @throws {RangeError} a format other than those, no gamma or more than 64, a repeated gamma,
  *   or a setting gammaTable refuses.
- * @throws {TypeError} settings that gammaTable refuses as such.
+ * @throws {TypeError} settings that gammaTable refuses as such, a gamma that is neither a
+ *   number nor an array of them, or a format that is not a string.
  */
 export declare function tableText(settings: TableSettings,
                                   format?: 'text' | 'csv' | 'json' | 'c'): string;
@@ -48,7 +49,7 @@ export declare function toeFigures(settings: GammaSettings): ToeFigures | null;
 /** The settings of a colour-tool file: one gamma (the same curve in red, green and blue) or
  * three (red, green, blue). */
 export interface ColourFileSettings extends Omit<GammaSettings, 'gamma'> {
-    gamma: number | [number] | [number, number, number];
+    gamma: number | readonly [number] | readonly [number, number, number];
 }
 
 /**
@@ -67,7 +68,10 @@ export declare function spi1dFile(settings: ColourFileSettings): string;
  * An ICC display profile (version 2.4) with sRGB primaries and linear tone curves, whose vcgt
  * tag holds the tables as 3 x 256 16-bit ramps, round(code x 65535 / full-range code).
  * @param options.creationTime whole seconds since 1970 (UTC) that date it; default now.
- * @throws {RangeError} as cubeFile, or a creationTime outside 0 to the end of 9999.
+ * @throws {RangeError} as cubeFile, or a creationTime that is not whole seconds from 0 to the
+ *   end of 9999.
+ * @throws {TypeError} as cubeFile, options that are not a plain object or have another key, or
+ *   a creationTime that is not a number.
  */
 export declare function iccProfile(settings: ColourFileSettings,
-                                   options?: { creationTime?: number }): Uint8Array;
+                                   options?: { readonly creationTime?: number }): Uint8Array;

@@ -2,25 +2,26 @@
 // What tevorlin-curve writes for tables of the given settings: its text, CSV, JSON and C
 // formats, its SVG plot, and the files colour tools read (a .cube or .spi1d 1D LUT and an ICC
 // display profile whose vcgt tag holds the tables). They are made by the tool's own writers,
-// compiled to WebAssembly, so they are byte for byte the tool's output. The same module gives
-// the full-range code and a toe curve's figures from the library's own code.
-import { instantiateEmbeddedSync } from './embedded_module.js';
-import { gammaTable, TABLE_SIZE } from './index.js';
-import { writersWasmBase64 } from './tevorlin_writers_wasm.js';
+// compiled to WebAssembly, so they are byte for byte the tool's output. The same module holds
+// the library (its scalar fast path: the same tables) for the tables and a toe curve's
+// figures, so this entry carries one module, compiled by the first call.
+import { instantiateEmbedded } from './embedded_module.js';
+import { checkedGamma, checkedGammas, checkPlainObject, readSettings, TABLE_SIZE } from './settings.js';
+import { writersWasmHex } from './tevorlin_writers_wasm.js';
 
-// The writers' module, compiled the first time a file is asked for: a page that never asks
-// loads faster.
 let compiledWriters = null;
-const writersModule = () => (compiledWriters ??= instantiateEmbeddedSync(writersWasmBase64));
+function writersModule() {
+    if (compiledWriters === null) {
+        compiledWriters = instantiateEmbedded(writersWasmHex, 'WebAssembly');
+    }
+    return compiledWriters;
+}
 const FORMATS = { text: 0, csv: 1, json: 2, c: 3, svg: 4, cube: 5, spi1d: 6, icc: 7 };
 // The latest creation time a profile can state: the end of 9999.
 const LATEST_TIME = 253402300799;
 
-function writeFile(format, settings, creationTime) {
-    if (settings === null || typeof settings !== 'object') {
-        throw new TypeError('settings must be an object');
-    }
-    const gammas = Array.isArray(settings.gamma) ? settings.gamma : [settings.gamma];
+// The file of `format` for settings read by readSettings, its gammas checked.
+function writeFile(format, settings, gammas, creationTime) {
     const colourFile = FORMATS[format] > FORMATS.svg;
     if (colourFile && gammas.length !== 1 && gammas.length !== 3) {
         throw new RangeError('colour-tool formats take one gamma or three (red, green, blue), ' +
@@ -33,38 +34,44 @@ function writeFile(format, settings, creationTime) {
     if (new Set(gammas).size !== gammas.length) {
         throw new RangeError('each gamma may be given once');
     }
-    const { memory } = writers;
-    const tables = new Int32Array(memory.buffer, writers.tablesAddress(), gammas.length * TABLE_SIZE);
+    const { levelMultiplier, peakScale, mode, subMode } = settings;
+    const tables = writers.tablesAddress();
     gammas.forEach((gamma, i) => {
-        gammaTable({ ...settings, gamma }, tables.subarray(i * TABLE_SIZE, (i + 1) * TABLE_SIZE));
+        writers.GeneratedGammaCurve(tables + i * TABLE_SIZE * Int32Array.BYTES_PER_ELEMENT, gamma,
+            levelMultiplier, peakScale, mode, subMode);
     });
-    new Float64Array(memory.buffer, writers.gammasAddress(), gammas.length).set(gammas);
-    const { levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
+    new Float64Array(writers.memory.buffer, writers.gammasAddress(), gammas.length).set(gammas);
     const length = writers.writeFile(FORMATS[format], gammas.length, levelMultiplier, peakScale,
         mode, subMode, creationTime);
-    const bytes = new Uint8Array(memory.buffer, writers.resultAddress(), Math.abs(length));
+    const bytes = new Uint8Array(writers.memory.buffer, writers.resultAddress(), Math.abs(length));
     if (length < 0) {
         throw new RangeError(new TextDecoder().decode(bytes));
     }
     return bytes.slice();
 }
 
-const text = (format, settings) => new TextDecoder().decode(writeFile(format, settings, 0));
+function fileText(format, tableSettings) {
+    const settings = readSettings(tableSettings);
+    return new TextDecoder().decode(writeFile(format, settings, checkedGammas(settings.gamma), 0));
+}
 
 /**
  * The tables as tevorlin-curve prints them: format 'text' (the default), 'csv', 'json' or
  * 'c'; settings.gamma is one gamma or an array of them.
  */
 export function tableText(settings, format = 'text') {
+    if (typeof format !== 'string') {
+        throw new TypeError(`format must be a string, not ${typeof format}`);
+    }
     if (!['text', 'csv', 'json', 'c'].includes(format)) {
         throw new RangeError(`format must be text, csv, json or c, not ${format}`);
     }
-    return text(format, settings);
+    return fileText(format, settings);
 }
 
 /** The SVG plot of the tables that tevorlin-curve --plot draws. */
 export function svgPlot(settings) {
-    return text('svg', settings);
+    return fileText('svg', settings);
 }
 
 /**
@@ -72,8 +79,7 @@ export function svgPlot(settings) {
  * base level count − 1, wrapping to 32 bits as a call does; the code a linear table ends on.
  */
 export function fullRangeCode(settings) {
-    gammaTable({ ...settings, gamma: 0 });  // refuses the settings gammaTable refuses
-    const { levelMultiplier = 16, mode = 1, subMode = 0 } = settings;
+    const { levelMultiplier, mode, subMode } = readSettings(settings);
     return writersModule().fullRangeCode(levelMultiplier, mode, subMode);
 }
 
@@ -82,10 +88,9 @@ export function fullRangeCode(settings) {
  * toe's length, the segment's slope term P and its offset; null for a power curve.
  */
 export function toeFigures(settings) {
-    gammaTable(settings);  // refuses what gammaTable refuses
-    const { gamma, levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
+    const { gamma, levelMultiplier, peakScale, mode, subMode } = readSettings(settings);
     const writers = writersModule();
-    if (!writers.writeToeFigures(gamma, levelMultiplier, peakScale, mode, subMode)) {
+    if (!writers.writeToeFigures(checkedGamma(gamma), levelMultiplier, peakScale, mode, subMode)) {
         return null;
     }
     const [knee, toeLength, slope, powerOffset] =
@@ -95,22 +100,29 @@ export function toeFigures(settings) {
 
 /** A 1D .cube LUT of the tables: each entry as code / full-range code, clamped to 0..1. */
 export function cubeFile(settings) {
-    return text('cube', settings);
+    return fileText('cube', settings);
 }
 
 /** An OpenColorIO .spi1d LUT of the tables: one component for one gamma, three for three. */
 export function spi1dFile(settings) {
-    return text('spi1d', settings);
+    return fileText('spi1d', settings);
 }
 
 /**
  * An ICC display profile (version 2.4) whose vcgt tag holds the tables as 16-bit ramps;
- * creationTime, in whole seconds since 1970 (UTC), dates it (default: now).
+ * options.creationTime, in whole seconds since 1970 (UTC), dates it (default: now).
  */
-export function iccProfile(settings, { creationTime = Math.floor(Date.now() / 1000) } = {}) {
+export function iccProfile(settings, options = {}) {
+    const read = readSettings(settings);
+    const gammas = checkedGammas(read.gamma);
+    checkPlainObject('options', options, '{ creationTime: 1700000000 }', ['creationTime']);
+    const { creationTime = Math.floor(Date.now() / 1000) } = options;
+    if (typeof creationTime !== 'number') {
+        throw new TypeError(`creationTime must be a number, not ${typeof creationTime}`);
+    }
     if (!Number.isInteger(creationTime) || creationTime < 0 || creationTime > LATEST_TIME) {
         throw new RangeError(
             `creationTime must be whole seconds from 0 to ${LATEST_TIME}, not ${creationTime}`);
     }
-    return writeFile('icc', settings, creationTime);
+    return writeFile('icc', read, gammas, creationTime);
 }
