@@ -6,8 +6,9 @@
 # widths, the npm package of the WebAssembly module (npm pack), the curve explorer page, and
 # SHA256SUMS over them. The names and the version come from the project (CMakeLists.txt). The
 # same commit gives the same bytes in any folder at any time: every time stamp is the commit's.
-# A release is refused while CHANGELOG.md holds entries under [Unreleased], has no dated entry
-# for the version, or the version was not raised since the last tag (scripts/release-gate.py).
+# A release is refused while CHANGELOG.md holds entries under [Unreleased], when the versions
+# the tree gives disagree with its newest dated entry, or are not above the one below it
+# (scripts/release-gate.py).
 #   scripts/release.sh             build the release files
 #   scripts/release.sh --tag       and then tag the commit vVERSION (annotated)
 #   scripts/release.sh --snapshot  the same files from any commit, for the tests: no release

@@ -178,8 +178,9 @@ def test_module_refuses_what_the_tool_refuses(arguments):
 # The command line's shared cases (tests/tool/option_cases.json), but for those of options the
 # module does not have (the tool's file formats, plot and --check) and the tool's help text.
 TOOL_ONLY = {"--format", "--plot", "--output", "--check"}
+NOT_SHARED = TOOL_ONLY | {"--help", "-h"}
 OPTION_CASES = [case for case in json.loads((SOURCE / "tests/tool/option_cases.json").read_text())
-                if not (TOOL_ONLY | {"--help", "-h"}) & {word.split("=")[0] for word in case["args"]}]
+                if not NOT_SHARED & {word.split("=")[0] for word in case["args"]}]
 
 
 @pytest.mark.parametrize("case", OPTION_CASES, ids=[case["name"] for case in OPTION_CASES])
