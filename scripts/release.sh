@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
-# tarball of the Linux install tree (both through CPack), the three Debian packages and their
+# tarball of the Linux install tree (both through CPack), the four Debian packages and their
 # -dbgsym (dpkg-buildpackage, from debian/), the Python wheels for Linux and both Windows
 # widths, the npm package of the WebAssembly module (npm pack), the curve explorer page, and
 # SHA256SUMS over them. The names and the version come from the project (CMakeLists.txt). The

@@ -103,9 +103,30 @@ cc -std=c99 -Wall -Wextra -pedantic -Werror tests/package/pkg_config_consumer.c 
 LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$work/deb_pkg_config_host"
 LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$system/usr/bin/tevorlin-curve" --check
 
+step "Debian's Python package"
+# The system's Python imports it from the extracted tree, where it finds no library of its own
+# and loads libtevorlin0's by its soname; its tests pass there, against the .deb's tool.
+python_deb=dist/python3-tevorlin_${version}_all.deb
+[ -f "$python_deb" ] || fail "$python_deb is missing"
+python_depends=$(dpkg-deb -f "$python_deb" Depends)
+[[ $python_depends == *"libtevorlin0 (>= $version)"* && $python_depends == *python3* ]] ||
+    fail "python3-tevorlin depends on '$python_depends'"
+! dpkg-deb -c "$python_deb" | grep -q 'libtevorlin\.so' || fail "python3-tevorlin carries a library"
+dpkg-deb -x "$python_deb" "$system"
+system_python() {
+    PYTHONPATH=$system/usr/lib/python3/dist-packages LD_LIBRARY_PATH=$system/usr/lib/$multiarch \
+        PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$@"
+}
+[ "$(system_python -c 'import tevorlin; print(tevorlin.__file__)')" = \
+  "$system/usr/lib/python3/dist-packages/tevorlin/__init__.py" ] ||
+    fail "the system's Python does not import python3-tevorlin's tevorlin"
+TEVORLIN_CURVE=$system/usr/bin/tevorlin-curve TEVORLIN_SOURCE_DIR=$root \
+    system_python -m pytest -q -p no:cacheprovider --rootdir "$work" python/tests >/dev/null ||
+    fail "python3-tevorlin fails its tests"
+
 step "lintian"
 # Silent even when pedantic, on every binary package (-dbgsym too) and on the source package.
-deb_files=()
+deb_files=("$python_deb")
 for package in "${debs[@]}" libtevorlin0-dbgsym tevorlin-tools-dbgsym; do
     deb_files+=("dist/${package}_${version}_amd64.deb")
 done
