@@ -32,6 +32,7 @@ need npm npm
 need chromium chromium
 need lintian lintian
 need dh debhelper
+need_package dh-python pybuild-plugin-pyproject python3-all  # python3-tevorlin
 need diffoscope diffoscope-minimal
 need ociochecklut opencolorio-tools
 need iccdump argyll
