@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""scripts/release-gate.py on small repositories made in WORK_DIR, without tags but where a
+"""scripts/release-gate.py on small release trees made in WORK_DIR, without tags but where a
 case says: each case the files that differ from a release of 0.4.0 after 0.3.0, and the
 version released, or the reason it is refused (never with a traceback).
 
@@ -126,7 +126,8 @@ def git(repository, *arguments):
 
 
 def repository(work, index, changes, tag):
-    """A repository of one commit holding RELEASE with these changes, and the tag on it."""
+    """A tree holding RELEASE with these changes; where a tag is given, a repository of one
+    commit, tagged so (the gate reads the tree alone, so the others need no git)."""
     path = work / f"case{index}"
     shutil.rmtree(path, ignore_errors=True)
     for name, content in dict(RELEASE, **changes).items():
@@ -137,10 +138,10 @@ def repository(work, index, changes, tag):
             (path / name).write_bytes(content)
         else:
             (path / name).write_text(content)
-    git(path, "init", "-q")
-    git(path, "add", "-A")
-    git(path, "commit", "-q", "-m", "release")
     if tag:
+        git(path, "init", "-q")
+        git(path, "add", "-A")
+        git(path, "commit", "-q", "-m", "release")
         git(path, "tag", "-a", tag, "-m", tag)
     return path
 
