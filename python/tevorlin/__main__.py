@@ -164,7 +164,7 @@ def parse(arguments: Sequence[str]) -> Options:
 def usage(program: str) -> str:
     """tevorlin-curve's help text (curve_usage.txt, which the tool is built from) as it applies
     here: each entry that names an option the module lacks left out, with the sections it
-    empties, and the program's name in the tool's."""
+    empties, and the program's name put for the tool's."""
     known = set(OPTIONS + HELP) | {VERSION}
     text = (Path(__file__).resolve().parent / "curve_usage.txt").read_text(encoding="utf-8")
     kept: List[str] = []
