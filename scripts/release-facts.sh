@@ -24,8 +24,12 @@ libraries=(*.zip/*/bin/tevorlin.dll *.tar.gz/*/lib/libtevorlin.so.*.*.*
            *.deb/usr/lib/*/libtevorlin.so.*.*.* *.whl/tevorlin/tevorlin.dll
            *.whl/tevorlin/libtevorlin.so.0)
 programs=(*.zip/*/bin/tevorlin-curve.exe *.tar.gz/*/bin/tevorlin-curve *.deb/usr/bin/tevorlin-curve)
+width=0
 for file in "${libraries[@]}" "${programs[@]}"; do
-    printf '%-72s %9s bytes\n' "$file" "$(stat -c %s "$file")"
+    [ ${#file} -le "$width" ] || width=${#file}
+done
+for file in "${libraries[@]}" "${programs[@]}"; do
+    printf '%-*s %9s bytes\n' "$width" "$file" "$(stat -c %s "$file")"
 done
 for library in "${libraries[@]}"; do
     if [[ $library == *.dll ]]; then
