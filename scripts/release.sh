@@ -58,7 +58,7 @@ for preset in release-linux release-win32 release-win64; do
     cmake --preset "$preset" "-DTEVORLIN_EXPLORER_PAGE=$PWD/dist/tevorlin-explorer.html" >/dev/null
     cmake --build --preset "$preset"
     cpack --preset "$preset" >/dev/null
-    cp "build/$preset"/tevorlin-"$version"-py3-none-*.whl dist/  # the Python wheel
+    cp "build/$preset"/wheel/tevorlin-"$version"-py3-none-*.whl dist/  # the Python wheel
 done
 # The Debian packages, as a packager builds them: dpkg-buildpackage in a copy of the tree (the
 # source package stays in build/release-debian/ for lintian).

@@ -47,12 +47,19 @@ tar -xzf "dist/$linux.tar.gz" -C "$work"
 tree=$work/$linux
 
 step "Python wheels"
-for tag in linux_x86_64:libtevorlin.so.0 win32:tevorlin.dll win_amd64:tevorlin.dll; do
-    python3 python/check_wheel.py "dist/tevorlin-$version-py3-none-${tag%%:*}.whl" "${tag#*:}" ||
-        fail "the ${tag%%:*} wheel is not as pip reads it"
+oldest_glibc=$(cat support/oldest_glibc.txt)
+linux_wheels=("dist/tevorlin-$version-py3-none-manylinux_${oldest_glibc/./_}_x86_64"*.whl)
+[ "${#linux_wheels[@]}" = 1 ] && [ -f "${linux_wheels[0]}" ] ||
+    fail "no one wheel tagged manylinux_${oldest_glibc/./_}_x86_64: ${linux_wheels[*]}"
+linux_wheel=${linux_wheels[0]}
+for tag in "${linux_wheel#*-py3-none-}" win32.whl win_amd64.whl; do
+    wheel=dist/tevorlin-$version-py3-none-$tag
+    library=tevorlin.dll
+    [ "$wheel" != "$linux_wheel" ] || library=libtevorlin.so.0
+    python3 python/check_wheel.py "$wheel" "$library" || fail "$wheel is not as pip reads it"
 done
 # The Linux one installed offline into a fresh environment, its tests against the tarball's tool.
-cmake -DPYTHON=/usr/bin/python3 "-DWHEEL=dist/tevorlin-$version-py3-none-linux_x86_64.whl" \
+cmake -DPYTHON=/usr/bin/python3 "-DWHEEL=$linux_wheel" \
     "-DVENV=$work/python-venv" "-DTESTS=$root/python/tests" "-DTOOL=$tree/bin/tevorlin-curve" \
     "-DSOURCE=$root" -P python/check_installed.cmake >/dev/null ||
     fail "the Linux wheel from dist/ fails its tests"
@@ -102,6 +109,14 @@ cc -std=c99 -Wall -Wextra -pedantic -Werror tests/package/pkg_config_consumer.c 
     "-I$system/usr/include" "-L$system/usr/lib/$multiarch" $deb_flags -o "$work/deb_pkg_config_host"
 LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$work/deb_pkg_config_host"
 LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$system/usr/bin/tevorlin-curve" --check
+
+step "the oldest glibc each ELF file loads on"
+# The libraries on the oldest supported, the tarball's tool on any: it is static.
+python3 scripts/glibc_floor.py check "$oldest_glibc" "$tree/lib/libtevorlin.so.$version" \
+    "$linux_wheel" "$system/usr/lib/$multiarch/libtevorlin.so.$version" ||
+    fail "a library needs a newer glibc than $oldest_glibc"
+python3 scripts/glibc_floor.py check static "$tree/bin/tevorlin-curve" ||
+    fail "the tarball's tool is not static"
 
 step "lintian"
 # Silent even when pedantic, on every binary package (-dbgsym too) and on the source package.
