@@ -31,6 +31,7 @@ need node nodejs
 need npm npm
 need chromium chromium
 need lintian lintian
+need debootstrap debootstrap  # the older Debian the release files are tried on
 need dh debhelper
 need diffoscope diffoscope-minimal
 need ociochecklut opencolorio-tools

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Checks the release files in dist/ (scripts/release.sh) as their users take them: each
 # archive unpacked into a folder of its own and used from there alone, the Debian packages
-# extracted and read, and the checksums.
+# extracted and read, the checksums, the oldest glibc each ELF file needs, and the Linux files
+# on Debian 11 (check_on_bullseye.sh).
 #   tests/release/check_release.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -49,8 +50,9 @@ tree=$work/$linux
 step "Python wheels"
 oldest_glibc=$(cat support/oldest_glibc.txt)
 linux_wheels=("dist/tevorlin-$version-py3-none-manylinux_${oldest_glibc/./_}_x86_64"*.whl)
-[ "${#linux_wheels[@]}" = 1 ] && [ -f "${linux_wheels[0]}" ] ||
+if [ "${#linux_wheels[@]}" != 1 ] || [ ! -f "${linux_wheels[0]}" ]; then
     fail "no one wheel tagged manylinux_${oldest_glibc/./_}_x86_64: ${linux_wheels[*]}"
+fi
 linux_wheel=${linux_wheels[0]}
 for tag in "${linux_wheel#*-py3-none-}" win32.whl win_amd64.whl; do
     wheel=dist/tevorlin-$version-py3-none-$tag
@@ -183,5 +185,8 @@ mkdir -p "$work/bin"  # clang takes the MSVC driver's options under this name
 ln -s "$(command -v clang)" "$work/bin/clang-cl"
 windows_zip win32 i686-pc-windows-msvc i686-w64-mingw32
 windows_zip win64 x86_64-pc-windows-msvc x86_64-w64-mingw32
+
+step "on Debian 11"
+bash tests/release/check_on_bullseye.sh
 
 echo "release files: all checks passed"
