@@ -17,7 +17,7 @@ mirror=${TEVORLIN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 # pytest (the wheel's tests).
 include=gcc,libc6-dev,python3-venv,python3-pytest
 system=$root_dir/build/debian-roots/bullseye
-made_by="debootstrap --variant=minbase --include=$include bullseye $mirror"
+made_by="debootstrap --variant=minbase --include=$include bullseye"  # from any mirror
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
