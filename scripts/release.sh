@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
-# tarball of the Linux install tree (both through CPack), the three Debian packages and their
-# -dbgsym (dpkg-buildpackage, from debian/), the Python wheels for Linux and both Windows
-# widths, the npm package of the WebAssembly module (npm pack), the curve explorer page, and
-# SHA256SUMS over them. The names and the version come from the project (CMakeLists.txt). The
-# same commit gives the same bytes in any folder at any time: every time stamp is the commit's.
+# tarballs of the Linux install tree for x86-64 and 64-bit Arm (all through CPack), the three
+# Debian packages and their -dbgsym (dpkg-buildpackage, from debian/), the Python wheels for
+# both Linux processors and both Windows widths, the npm package of the WebAssembly module
+# (npm pack), the curve explorer page, and SHA256SUMS over them. The names and the version come
+# from the project (CMakeLists.txt). The same commit gives the same bytes in any folder at any
+# time: every time stamp is the commit's.
 # A release is refused while CHANGELOG.md holds entries under [Unreleased], has no dated entry
 # for the version, or the version was not raised since the last tag (scripts/release-gate.py).
 #   scripts/release.sh             build the release files
@@ -52,13 +53,13 @@ rm -rf build/release-wasm
 cmake --preset wasm -B build/release-wasm >/dev/null
 cmake --build build/release-wasm
 cp "build/release-wasm/tevorlin-$version.tgz" build/release-wasm/tevorlin-explorer.html dist/
-for preset in release-linux release-win32 release-win64; do
+for preset in release-linux release-linux-aarch64 release-win32 release-win64; do
     echo "=== $preset"
     rm -rf "build/$preset"
     cmake --preset "$preset" "-DTEVORLIN_EXPLORER_PAGE=$PWD/dist/tevorlin-explorer.html" >/dev/null
     cmake --build --preset "$preset"
     cpack --preset "$preset" >/dev/null
-    cp "build/$preset"/wheel/tevorlin-"$version"-py3-none-*.whl dist/  # the Python wheel
+    cp "build/$preset/wheel/tevorlin-$version-py3-none-"*.whl dist/  # the Python wheel
 done
 # The Debian packages, as a packager builds them: dpkg-buildpackage in a copy of the tree (the
 # source package stays in build/release-debian/ for lintian).

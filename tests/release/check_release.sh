@@ -74,6 +74,31 @@ cmake --build "$work/tarball_find_package" >/dev/null
 "$work/tarball_find_package/consumer"
 "$tree/bin/tevorlin-curve" --check
 
+step "64-bit Arm Linux tarball and wheel, under qemu-aarch64"
+arm=tevorlin-$version-Linux-aarch64
+tar -xzf "dist/$arm.tar.gz" -C "$work"
+arm_tree=$work/$arm
+arm_wheels=("dist/tevorlin-$version-py3-none-manylinux_${oldest_glibc/./_}_aarch64"*.whl)
+arm_wheel=${arm_wheels[0]}
+[ -f "$arm_wheel" ] || fail "no wheel tagged manylinux_${oldest_glibc/./_}_aarch64"
+python3 python/check_wheel.py "$arm_wheel" libtevorlin.so.0 || fail "$arm_wheel is not as pip reads it"
+python3 scripts/glibc_floor.py check "$oldest_glibc" "$arm_tree/lib/libtevorlin.so.$version" "$arm_wheel" ||
+    fail "an Arm library needs a newer glibc than $oldest_glibc"
+python3 scripts/glibc_floor.py check static "$arm_tree/bin/tevorlin-curve" ||
+    fail "the Arm tarball's tool is not static"
+qemu-aarch64 "$arm_tree/bin/tevorlin-curve" --check
+qemu-aarch64 "$arm_tree/bin/tevorlin-curve" > "$work/arm_tool.txt"
+# A C host against the tarball's header and library, then against the wheel's library.
+aarch64-linux-gnu-gcc -std=c99 -Wall -Wextra -pedantic -Werror tests/release/typical_table_host.c \
+    "-I$arm_tree/include" "-L$arm_tree/lib" -ltevorlin -o "$work/arm_host"
+arm_host() { qemu-aarch64 -L /usr/aarch64-linux-gnu -E "LD_LIBRARY_PATH=$1" "$work/arm_host"; }
+arm_host "$arm_tree/lib" | cmp -s - "$work/arm_tool.txt" ||
+    fail "the Arm C host's table through the tarball's library is not the tool's"
+python3 -m zipfile -e "$arm_wheel" "$work/arm_wheel"
+arm_host "$work/arm_wheel/tevorlin" | cmp -s - "$work/arm_tool.txt" ||
+    fail "the Arm C host's table through the wheel's library is not the tool's"
+echo "the Arm C host prints the typical table through the tarball's and the wheel's library"
+
 step "Debian packages"
 debs=(libtevorlin0 libtevorlin-dev tevorlin-tools)
 system=$work/debian-root
