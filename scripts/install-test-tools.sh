@@ -39,6 +39,8 @@ need iccdump argyll
 need_package liblcms2-dev
 need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
 need qemu-aarch64 qemu-user
+# The arm64 C and C++ libraries, which dpkg-shlibdeps reads for the cross-built .debs.
+need_package libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64
 need sollya sollya
 need gappa gappa
 [ -d /usr/share/i18n/locales ] || packages+=(locales)

@@ -145,11 +145,31 @@ python3 scripts/glibc_floor.py check "$oldest_glibc" "$tree/lib/libtevorlin.so.$
 python3 scripts/glibc_floor.py check static "$tree/bin/tevorlin-curve" ||
     fail "the tarball's tool is not static"
 
+step "Debian packages for arm64, under qemu-aarch64"
+arm_system=$work/debian-root-arm64
+for package in "${debs[@]}"; do
+    deb=dist/${package}_${version}_arm64.deb
+    [ -f "$deb" ] || fail "$deb is missing"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$deb has the wrong version"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = arm64 ] || fail "$deb is not for arm64"
+    dpkg-deb -x "$deb" "$arm_system"
+done
+[[ $(dpkg-deb -f "dist/libtevorlin0_${version}_arm64.deb" Depends) == *libc6* ]] ||
+    fail "libtevorlin0 for arm64 does not depend on libc6"
+arm_deb_lib=$arm_system/usr/lib/aarch64-linux-gnu
+python3 scripts/glibc_floor.py check "$oldest_glibc" "$arm_deb_lib/libtevorlin.so.$version" ||
+    fail "the arm64 .deb's library needs a newer glibc than $oldest_glibc"
+arm_host "$arm_deb_lib" | cmp -s - "$work/arm_tool.txt" ||
+    fail "the Arm C host's table through the arm64 .deb's library is not the tool's"
+qemu-aarch64 -L /usr/aarch64-linux-gnu -E "LD_LIBRARY_PATH=$arm_deb_lib" "$arm_system/usr/bin/tevorlin-curve" --check
+echo "the Arm C host prints the typical table through the arm64 .deb's library"
+
 step "lintian"
-# Silent even when pedantic, on every binary package (-dbgsym too) and on the source package.
+# Silent even when pedantic, on every binary package (-dbgsym too, both architectures) and on
+# the source package.
 deb_files=()
 for package in "${debs[@]}" libtevorlin0-dbgsym tevorlin-tools-dbgsym; do
-    deb_files+=("dist/${package}_${version}_amd64.deb")
+    deb_files+=("dist/${package}_${version}_amd64.deb" "dist/${package}_${version}_arm64.deb")
 done
 { lintian --pedantic --display-experimental "${deb_files[@]}" \
       "build/release-debian/tevorlin_${version}_amd64.changes" 2>&1 || true; } |
