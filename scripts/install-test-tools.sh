@@ -31,6 +31,7 @@ need node nodejs
 need npm npm
 need chromium chromium
 need lintian lintian
+need debootstrap debootstrap  # the older Debian the release files are tried on
 need dh debhelper
 need_package dh-python pybuild-plugin-pyproject python3-all  # python3-tevorlin
 need diffoscope diffoscope-minimal
@@ -39,6 +40,8 @@ need iccdump argyll
 need_package liblcms2-dev
 need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
 need qemu-aarch64 qemu-user
+# The arm64 C and C++ libraries, which dpkg-shlibdeps reads for the cross-built .debs.
+need_package libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64
 need sollya sollya
 need gappa gappa
 [ -d /usr/share/i18n/locales ] || packages+=(locales)
