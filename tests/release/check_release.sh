@@ -164,9 +164,29 @@ windows_zip() {
     cp "$tree/bin/tevorlin.dll" "$work/mingw_$name/"
     wine "$work/mingw_$name/consumer.exe" | tr -d '\r'
 }
+
+# The win32 zip's stdcall DLL as VB6 and 32-bit VBA take it: by its full path, from a host alone
+# in its folder and current directory; it imports nothing but kernel32's one function, and its
+# tables are tevorlin.dll's, with the reference sweep's digests.
+stdcall_dll() {
+    local tree=$work/tevorlin-$version-win32 host=$work/stdcall_consumer
+    step "stdcall DLL of the win32 zip"
+    [ -f "$tree/bin/tevorlin_stdcall.dll" ] || fail "the win32 zip has no bin/tevorlin_stdcall.dll"
+    [ "$(i686-w64-mingw32-objdump -p "$tree/bin/tevorlin_stdcall.dll" | grep -c 'DLL Name:')" = 1 ] ||
+        fail "tevorlin_stdcall.dll imports from more than kernel32.dll"
+    cmake -S tests/package/stdcall_consumer -B "$host" -G Ninja \
+        "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchains/i686-w64-mingw32.cmake" \
+        "-DTEVORLIN_INCLUDE_DIR=$tree/include" >/dev/null
+    cmake --build "$host" >/dev/null
+    (cd "$host" && cmake -DPROGRAM=stdcall_dll_host.exe -DEMULATOR=wine \
+        "-DARGS=Z:$tree/bin/tevorlin_stdcall.dll|Z:$tree/bin/tevorlin.dll" \
+        "-DEXPECTED=$root/tests/golden/sweep_digests.txt" -P "$root/tests/compare_output.cmake") ||
+        fail "the win32 zip's tevorlin_stdcall.dll, loaded by its full path"
+}
 mkdir -p "$work/bin"  # clang takes the MSVC driver's options under this name
 ln -s "$(command -v clang)" "$work/bin/clang-cl"
 windows_zip win32 i686-pc-windows-msvc i686-w64-mingw32
+stdcall_dll
 windows_zip win64 x86_64-pc-windows-msvc x86_64-w64-mingw32
 
 echo "release files: all checks passed"
