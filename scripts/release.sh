@@ -3,9 +3,10 @@
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
 # tarball of the Linux install tree (both through CPack), the three Debian packages and their
 # -dbgsym (dpkg-buildpackage, from debian/), the Python wheels for Linux and both Windows
-# widths, the npm package of the WebAssembly module (npm pack), the curve explorer page, and
-# SHA256SUMS over them. The names and the version come from the project (CMakeLists.txt). The
-# same commit gives the same bytes in any folder at any time: every time stamp is the commit's.
+# widths, the NuGet package with the libraries of all three, the npm package of the
+# WebAssembly module (npm pack), the curve explorer page, and SHA256SUMS over them. The names
+# and the version come from the project (CMakeLists.txt). The same commit gives the same bytes
+# in any folder at any time: every time stamp is the commit's.
 # A release is refused while CHANGELOG.md holds entries under [Unreleased], has no dated entry
 # for the version, or the version was not raised since the last tag (scripts/release-gate.py).
 #   scripts/release.sh             build the release files
@@ -60,6 +61,19 @@ for preset in release-linux release-win32 release-win64; do
     cpack --preset "$preset" >/dev/null
     cp "build/$preset"/tevorlin-"$version"-py3-none-*.whl dist/  # the Python wheel
 done
+# The NuGet package: the release-linux build's assembly, and each platform's library as its
+# archive ships it.
+echo "=== nuget"
+natives=build/release-nuget
+rm -rf "$natives"
+mkdir -p "$natives"
+unzip -p "dist/tevorlin-$version-win32.zip" "tevorlin-$version-win32/bin/tevorlin.dll" > "$natives/win-x86.dll"
+unzip -p "dist/tevorlin-$version-win64.zip" "tevorlin-$version-win64/bin/tevorlin.dll" > "$natives/win-x64.dll"
+tar -xzOf "dist/tevorlin-$version-Linux-x86_64.tar.gz" \
+    "tevorlin-$version-Linux-x86_64/lib/libtevorlin.so.$version" > "$natives/linux-x64.so"
+python3 dotnet/build_nupkg.py build/release-linux/dotnet/assembly/Tevorlin.nuspec \
+    build/release-linux/dotnet/assembly dist "win-x86=$natives/win-x86.dll" \
+    "win-x64=$natives/win-x64.dll" "linux-x64=$natives/linux-x64.so"
 # The Debian packages, as a packager builds them: dpkg-buildpackage in a copy of the tree (the
 # source package stays in build/release-debian/ for lintian).
 echo "=== debian"
@@ -73,7 +87,7 @@ find "$debian/tevorlin-$version" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
     { tail -n 40 "$debian/build.log" >&2; exit 1; }
 cp "$debian"/*.deb dist/
 rm -rf dist/_CPack_Packages
-(cd dist && sha256sum -- *.zip *.tar.gz *.deb *.whl *.tgz *.html > SHA256SUMS)
+(cd dist && sha256sum -- *.zip *.tar.gz *.deb *.whl *.tgz *.html *.nupkg > SHA256SUMS)
 git rev-parse HEAD > build/dist-commit  # which commit dist/ holds (tests/release/check_reproducible.sh)
 echo "=== dist/"
 ls -l dist

@@ -19,7 +19,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 step "checksums"
 (cd dist && sha256sum -c --quiet SHA256SUMS)
-for file in dist/*.zip dist/*.tar.gz dist/*.deb dist/*.tgz dist/*.html; do
+for file in dist/*.zip dist/*.tar.gz dist/*.deb dist/*.tgz dist/*.html dist/*.nupkg; do
     grep -q " $(basename "$file")\$" dist/SHA256SUMS || fail "$file is not in SHA256SUMS"
 done
 
@@ -40,6 +40,26 @@ tar -xzf "dist/tevorlin-$version.tgz" -C "$work/npm-package" --strip-components=
     fail "the npm package's version is not $version"
 TEVORLIN_NPM_DIR=$work/npm-package node --test js/test/gamma_table.test.mjs >/dev/null ||
     fail "the npm package from dist/ fails its tests"
+
+step "NuGet package"
+nupkg=dist/Tevorlin.$version.nupkg
+[ -f "$nupkg" ] || fail "dist/ has no Tevorlin.$version.nupkg"
+python3 dotnet/check_nupkg.py "$nupkg" "$version" win-x86 win-x64 linux-x64 ||
+    fail "$nupkg is not laid out as NuGet reads a package"
+# Each native library is the one its archive ships.
+for native in win-x86:win32 win-x64:win64; do
+    rid=${native%%:*} width=${native#*:}
+    cmp -s <(unzip -p "$nupkg" "runtimes/$rid/native/tevorlin.dll") \
+        <(unzip -p "dist/tevorlin-$version-$width.zip" "tevorlin-$version-$width/bin/tevorlin.dll") ||
+        fail "the package's $rid library is not the $width zip's"
+done
+cmp -s <(unzip -p "$nupkg" runtimes/linux-x64/native/libtevorlin.so) \
+    <(tar -xzOf "dist/tevorlin-$version-Linux-x86_64.tar.gz" \
+      "tevorlin-$version-Linux-x86_64/lib/libtevorlin.so.$version") ||
+    fail "the package's linux-x64 library is not the tarball's"
+cmake "-DNUGET=$(command -v nuget)" "-DMCS=$(command -v mcs)" "-DMONO=$(command -v mono)" \
+    "-DPACKAGE=$root/$nupkg" "-DVERSION=$version" "-DWORK_DIR=$work/nuget" "-DSOURCE=$root" \
+    -P dotnet/check_installed.cmake >/dev/null || fail "$nupkg, installed from dist/, fails its host"
 
 step "Linux tarball"
 linux=tevorlin-$version-Linux-x86_64
