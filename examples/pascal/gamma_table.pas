@@ -5,13 +5,15 @@
 
   The settings default to the typical call (2.2 16 255 1 0). Each is read as tevorlin-curve
   reads it: a decimal gamma, whole numbers in decimal, nothing around them; anything else is
-  refused by name, with exit status 2. }
+  refused by name, with exit status 2. Built with -dTEVORLIN_DYNAMIC, it loads the library
+  through the TevorlinDynamic unit once the settings are read, and says so when it cannot
+  (exit status 1). }
 program GammaTable;
 
 {$IFDEF FPC}{$MODE DELPHI}{$ENDIF}
 
 uses
-  SysUtils, Math, Tevorlin;
+  SysUtils, Math, {$IFDEF TEVORLIN_DYNAMIC}TevorlinDynamic{$ELSE}Tevorlin{$ENDIF};
 
 const
   Defaults: array[0..4] of string = ('2.2', '16', '255', '1', '0');
@@ -23,6 +25,9 @@ var
   Gamma: Double;
   K: Integer;
   Table: TGammaTable;
+{$IFDEF TEVORLIN_DYNAMIC}
+  Problem: string;
+{$ENDIF}
 
 procedure Refuse(const Message: string);
 begin
@@ -134,6 +139,19 @@ begin
   Gamma := ReadGamma(Values[0]);
   for K := 1 to 4 do
     Settings[K] := ReadWhole(Names[K], Values[K]);
+{$IFDEF TEVORLIN_DYNAMIC}
+  Problem := LoadTevorlin;
+  if Problem <> '' then
+  begin
+{$IFDEF MSWINDOWS}
+    WriteLn(ErrOutput, 'gamma_table: ', Problem, ' (put tevorlin.dll beside gamma_table.exe)');
+{$ELSE}
+    WriteLn(ErrOutput, 'gamma_table: ', Problem,
+            ' (install libtevorlin0, or name its folder in LD_LIBRARY_PATH)');
+{$ENDIF}
+    Halt(1);
+  end;
+{$ENDIF}
   if GeneratedGammaCurve(@Table[0], Gamma, Settings[1], Settings[2], Settings[3],
                          Settings[4]) <> TEVORLIN_OK then
     Refuse('gamma ' + Values[0] + ' is rejected (it must lie from 0 to 5)');
