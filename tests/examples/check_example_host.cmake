@@ -6,7 +6,7 @@
 # refuses and quote its text.
 #   HOST   the command that runs the example, its words separated by "|"
 #   TOOL   tevorlin-curve
-#   CASES  the tool's command-line cases (tests/tool/option_cases.json)
+#   CASES  the tool's command-line cases (tests/tool/option_cases.json), if given
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" host "${HOST}")
 set(failures "")
@@ -43,6 +43,12 @@ foreach(settings IN ITEMS "2.2 4294967296" "2.2 16 -2147483649" "2.2 16 255 1 x"
     endif()
 endforeach()
 
+if(NOT DEFINED CASES)
+    if(failures)
+        message(FATAL_ERROR "${HOST}:\n${failures}")
+    endif()
+    return()
+endif()
 set(positions --gamma --multiplier --peak-scale --mode --sub-mode)
 set(names gamma multiplier "peak scale" mode sub-mode)
 file(READ "${CASES}" cases)
