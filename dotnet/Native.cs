@@ -4,6 +4,7 @@
 // output. The function is called through a delegate of the library's cdecl signature.
 using System;
 using System.IO;
+using System.Linq;
 using System.Runtime.InteropServices;
 
 namespace Tevorlin
@@ -56,30 +57,35 @@ namespace Tevorlin
 
         // Where the library may be, first to last: the package's own folder, seen from its
         // lib/<framework>/ folder; a project's output, as .NET lays it out with or without a
-        // runtime identifier; then the system's search (PATH, LD_LIBRARY_PATH, the linker's
+        // runtime identifier; then the system's search (PATH; LD_LIBRARY_PATH and the linker's
         // cache, which has libtevorlin.so.0 when Debian's libtevorlin0 is installed).
         static string[] Candidates()
         {
             string here = Path.GetDirectoryName(typeof(Native).Assembly.Location) ?? "";
             string native = Path.Combine(Path.Combine("runtimes", RuntimeIdentifier), "native");
-            return new[]
+            string package = Path.Combine(Path.Combine(here, ".."), "..");
+            var candidates = new[]
             {
-                Path.Combine(Path.Combine(Path.Combine(Path.Combine(here, ".."), ".."), native), FileName),
+                Path.Combine(Path.Combine(package, native), FileName),
                 Path.Combine(Path.Combine(here, native), FileName),
                 Path.Combine(here, FileName),
                 FileName,
-                OnWindows ? FileName : "libtevorlin.so.0",
             };
+            return OnWindows ? candidates : candidates.Concat(new[] { "libtevorlin.so.0" }).ToArray();
         }
 
         static GeneratedGammaCurve Load()
         {
             var tried = new System.Text.StringBuilder();
+            if (!OnWindows)
+                Linux.Error();  // binds dlerror now, which would clear the message of a failed dlopen
             foreach (string candidate in Candidates())
             {
-                bool byPath = Path.IsPathRooted(candidate);
-                if (byPath && !File.Exists(candidate))
+                if (Path.IsPathRooted(candidate) && !File.Exists(candidate))
+                {
+                    tried.Append(Environment.NewLine).Append("  ").Append(candidate).Append(": not there");
                     continue;
+                }
                 IntPtr library = OnWindows ? Windows.LoadLibraryW(candidate)
                                            : Linux.dlopen(candidate, Linux.RTLD_NOW);
                 if (library == IntPtr.Zero)
