@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what the native tests use beyond a C++ toolchain, CMake and GoogleTest: mandoc for
-# the man pages, Mono for the C# host, Free Pascal for the Pascal one, pkg-config, dpkg-dev,
+# the man pages, Mono and nuget for C#, Free Pascal for the Pascal one, pkg-config, dpkg-dev,
 # debhelper and lintian for the Debian packages, diffoscope to show where two release builds
 # differ, Python with venv, pytest, NumPy and mypy for the Python package, glibc's locale sources,
 # and for the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
@@ -17,6 +17,7 @@ need ninja ninja-build
 need mandoc mandoc
 need mcs mono-mcs
 need mono mono-runtime
+need nuget nuget
 need fpc fp-compiler
 need pkg-config pkg-config
 need dpkg-shlibdeps dpkg-dev

@@ -20,7 +20,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 step "checksums"
 (cd dist && sha256sum -c --quiet SHA256SUMS)
-for file in dist/*.zip dist/*.tar.gz dist/*.deb dist/*.tgz dist/*.html; do
+for file in dist/*.zip dist/*.tar.gz dist/*.deb dist/*.tgz dist/*.html dist/*.nupkg; do
     grep -q " $(basename "$file")\$" dist/SHA256SUMS || fail "$file is not in SHA256SUMS"
 done
 
@@ -41,6 +41,26 @@ tar -xzf "dist/tevorlin-$version.tgz" -C "$work/npm-package" --strip-components=
     fail "the npm package's version is not $version"
 TEVORLIN_NPM_DIR=$work/npm-package node --test js/test/gamma_table.test.mjs >/dev/null ||
     fail "the npm package from dist/ fails its tests"
+
+step "NuGet package"
+nupkg=dist/Tevorlin.$version.nupkg
+[ -f "$nupkg" ] || fail "dist/ has no Tevorlin.$version.nupkg"
+python3 dotnet/check_nupkg.py "$nupkg" "$version" win-x86 win-x64 linux-x64 ||
+    fail "$nupkg is not laid out as NuGet reads a package"
+# Each native library is the one its archive ships.
+for native in win-x86:win32 win-x64:win64; do
+    rid=${native%%:*} width=${native#*:}
+    cmp -s <(unzip -p "$nupkg" "runtimes/$rid/native/tevorlin.dll") \
+        <(unzip -p "dist/tevorlin-$version-$width.zip" "tevorlin-$version-$width/bin/tevorlin.dll") ||
+        fail "the package's $rid library is not the $width zip's"
+done
+cmp -s <(unzip -p "$nupkg" runtimes/linux-x64/native/libtevorlin.so) \
+    <(tar -xzOf "dist/tevorlin-$version-Linux-x86_64.tar.gz" \
+      "tevorlin-$version-Linux-x86_64/lib/libtevorlin.so.$version") ||
+    fail "the package's linux-x64 library is not the tarball's"
+cmake "-DNUGET=$(command -v nuget)" "-DMCS=$(command -v mcs)" "-DMONO=$(command -v mono)" \
+    "-DPACKAGE=$root/$nupkg" "-DVERSION=$version" "-DWORK_DIR=$work/nuget" "-DSOURCE=$root" \
+    -P dotnet/check_installed.cmake >/dev/null || fail "$nupkg, installed from dist/, fails its host"
 
 step "Linux tarball"
 linux=tevorlin-$version-Linux-x86_64
@@ -262,9 +282,29 @@ windows_zip() {
     cp "$tree/bin/tevorlin.dll" "$work/mingw_$name/"
     wine "$work/mingw_$name/consumer.exe" | tr -d '\r'
 }
+
+# The win32 zip's stdcall DLL as VB6 and 32-bit VBA take it: by its full path, from a host alone
+# in its folder and current directory; it imports nothing but kernel32's one function, and its
+# tables are tevorlin.dll's, with the reference sweep's digests.
+stdcall_dll() {
+    local tree=$work/tevorlin-$version-win32 host=$work/stdcall_consumer
+    step "stdcall DLL of the win32 zip"
+    [ -f "$tree/bin/tevorlin_stdcall.dll" ] || fail "the win32 zip has no bin/tevorlin_stdcall.dll"
+    [ "$(i686-w64-mingw32-objdump -p "$tree/bin/tevorlin_stdcall.dll" | grep -c 'DLL Name:')" = 1 ] ||
+        fail "tevorlin_stdcall.dll imports from more than kernel32.dll"
+    cmake -S tests/package/stdcall_consumer -B "$host" -G Ninja \
+        "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchains/i686-w64-mingw32.cmake" \
+        "-DTEVORLIN_INCLUDE_DIR=$tree/include" >/dev/null
+    cmake --build "$host" >/dev/null
+    (cd "$host" && cmake -DPROGRAM=stdcall_dll_host.exe -DEMULATOR=wine \
+        "-DARGS=Z:$tree/bin/tevorlin_stdcall.dll|Z:$tree/bin/tevorlin.dll" \
+        "-DEXPECTED=$root/tests/golden/sweep_digests.txt" -P "$root/tests/compare_output.cmake") ||
+        fail "the win32 zip's tevorlin_stdcall.dll, loaded by its full path"
+}
 mkdir -p "$work/bin"  # clang takes the MSVC driver's options under this name
 ln -s "$(command -v clang)" "$work/bin/clang-cl"
 windows_zip win32 i686-pc-windows-msvc i686-w64-mingw32
+stdcall_dll
 windows_zip win64 x86_64-pc-windows-msvc x86_64-w64-mingw32
 
 step "on Debian 11"
