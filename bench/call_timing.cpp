@@ -22,13 +22,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_settings.h"
 #include "fast_path_widths.h"
 #include "machine_report.h"
 #include "plain_with_libc_pow.h"
@@ -40,13 +40,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::isToeCurve;
+using bench::powArguments;
+using bench::Setting;
+using bench::SETTINGS;
 using tevorlin::PowPath;
-
-struct Setting {
-    double gamma;
-    int32_t levelMultiplier, mode, subMode;
-    const char* range;
-};
 
 // The export, by the fast path inside its floating-point guard.
 int32_t throughExport(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
@@ -61,16 +59,6 @@ int32_t baseline(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t 
 }
 
 using CallFunction = int32_t (*)(int32_t*, double, int32_t, int32_t, int32_t, int32_t, PowPath);
-
-// Each shape's settings (gammas up to 1.9 the power curve, above it the toe curve), whose
-// times together make the shape's mix.
-constexpr Setting SETTINGS[] = {
-    {0.45, 16, 1, 0, "4095"},   {0.45, 256, 3, 3, "131071"}, {1.0, 16, 1, 0, "4095"},
-    {1.0, 256, 3, 3, "131071"}, {1.9, 16, 1, 0, "4095"},     {1.9, 256, 3, 3, "131071"},
-    {2.2, 16, 1, 0, "4095"},    {2.2, 256, 3, 3, "131071"},  {3.0, 16, 1, 0, "4095"},
-    {3.0, 256, 3, 3, "131071"}, {5.0, 16, 1, 0, "4095"},     {5.0, 256, 3, 3, "131071"},
-};
-bool isToeCurve(const Setting& s) { return s.gamma > 1.9; }
 
 // Nanoseconds a call, over about `milliseconds` of calls.
 double nanosecondsPerCall(const Setting& s, PowPath path, int milliseconds,
@@ -124,21 +112,6 @@ std::array<double, N> interleavedMedians(
         medians[c] = times[c][ROUNDS / 2];
     }
     return medians;
-}
-
-// The arguments of each shape's pows: bases i/255 to gammas of the power curve, and bases
-// i/256 to the single-precision gammas of the toe segment.
-std::vector<std::pair<double, double>> powArguments(bool toe) {
-    const double powerGammas[] = {0.45, 0.8, 1.2, 1.6, 1.9};
-    const double toeGammas[] = {2.2, 2.7, 3.3, 4.1, 4.9};
-    std::vector<std::pair<double, double>> arguments;
-    for (const double gamma : toe ? toeGammas : powerGammas) {
-        const double y = toe ? static_cast<double>(static_cast<float>(gamma)) : gamma;
-        for (int i = 1; i < 256; ++i) {
-            arguments.emplace_back(i / (toe ? 256.0 : 255.0), y);
-        }
-    }
-    return arguments;
 }
 
 // Mean nanoseconds a pow over `arguments`, over about `milliseconds` of passes: independent
@@ -231,9 +204,7 @@ double callsPerSecond(int threads, int milliseconds) {
 // of the table before (latency).
 double nanosecondsPerMixCall(bool toe, PowPath path, CallFunction call, int milliseconds,
                              bool latency) {
-    std::vector<Setting> mix;
-    std::copy_if(std::begin(SETTINGS), std::end(SETTINGS), std::back_inserter(mix),
-                 [toe](const Setting& s) { return isToeCurve(s) == toe; });
+    const std::vector<Setting> mix = bench::mixOf(toe);
     std::array<int32_t, TEVORLIN_TABLE_SIZE> table{};
     long calls = 0;
     int32_t sink = 0;

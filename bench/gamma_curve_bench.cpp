@@ -2,10 +2,16 @@
 // What a call costs on the fast path against the plain computation (the correctly rounded pow for
 // every value), on the same calls in one run, per curve shape and range; the same calls through
 // the export, whose floating-point guard is the difference; and calls per second with several
-// threads calling at once. A closing table gives the ratios.
+// threads calling at once. A closing table gives the ratios. As libm benchmarks report them:
+// the reciprocal throughput and latency of the correctly rounded pow and of the C library's on
+// each shape's arguments, and of a call of each shape's mix at every width this processor runs;
+// with --benchmark_repetitions=21 each gets its minimum, median, maximum and spread, and the
+// context names the processor, compiler and C library beside Google Benchmark's load average.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -13,6 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "bench_settings.h"
+#include "fast_path_widths.h"
+#include "machine_report.h"
+#include "pow/correctly_rounded_pow.h"
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
 
@@ -20,6 +30,17 @@ namespace {
 
 using tevorlin::PowPath;
 using Table = std::array<int32_t, TEVORLIN_TABLE_SIZE>;
+
+// The minimum and maximum of a benchmark's repetitions, beside the mean, median, standard
+// deviation and coefficient of variation Google Benchmark gives.
+void withMinimumAndMaximum(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", [](const std::vector<double>& times) {
+        return *std::min_element(times.begin(), times.end());
+    });
+    b->ComputeStatistics("max", [](const std::vector<double>& times) {
+        return *std::max_element(times.begin(), times.end());
+    });
+}
 
 // Gammas in hundredths: the power curve from 0.45 to 1.9, the toe curve from 2.2 to 5; full
 // ranges 4095 (multiplier 16, mode 1) and 131071 (multiplier 256, mode 3, sub-mode 3).
@@ -30,6 +51,7 @@ void callArguments(benchmark::internal::Benchmark* b) {
         }
     }
     b->ArgNames({"gamma_x100", "range"});
+    withMinimumAndMaximum(b);
 }
 
 // The internal call by the given path; the export, with its floating-point guard, by the fast
@@ -89,13 +111,85 @@ void BM_CallThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_CallThreads)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
 
+// A pow over each shape's arguments in turn, every iteration one pow: independent pows
+// (reciprocal throughput), or each x waiting for the pow before (latency).
+template <bool correctlyRounded, bool latency>
+void BM_Pow(benchmark::State& state) {
+    const std::vector<std::pair<double, double>> arguments =
+        bench::powArguments(state.range(0) == 1);
+    size_t next = 0;
+    double last = 0.0;
+    for (auto _ : state) {
+        const auto [x, y] = arguments[next];
+        const double base = latency ? x + 0.0 * last : x;  // 0 * a finite pow: x, waited for
+        last = correctlyRounded ? tevorlin::correctlyRoundedPow(base, y) : std::pow(base, y);
+        benchmark::DoNotOptimize(last);
+        next = next + 1 == arguments.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(state.range(0) == 1 ? "toe segment's arguments" : "power curve's arguments");
+}
+// The power curve's arguments (toe:0) and the toe segment's (toe:1), and with repetitions the
+// minimum and maximum beside Google Benchmark's mean, median, standard deviation and CV.
+void powShapes(benchmark::internal::Benchmark* b) {
+    b->Arg(0)->Arg(1)->ArgName("toe");
+    withMinimumAndMaximum(b);
+}
+BENCHMARK(BM_Pow<true, false>)->Name("BM_PowThroughput/correctly_rounded")->Apply(powShapes);
+BENCHMARK(BM_Pow<false, false>)->Name("BM_PowThroughput/libc")->Apply(powShapes);
+BENCHMARK(BM_Pow<true, true>)->Name("BM_PowLatency/correctly_rounded")->Apply(powShapes);
+BENCHMARK(BM_Pow<false, true>)->Name("BM_PowLatency/libc")->Apply(powShapes);
+
+// A call of each of a shape's settings in turn by the given path, every iteration one call:
+// independent calls (reciprocal throughput), or each gamma waiting for the table before
+// (latency).
+void mixCall(benchmark::State& state, PowPath path, bool toe, bool latency) {
+    const std::vector<bench::Setting> mix = bench::mixOf(toe);
+    Table table{};
+    size_t next = 0;
+    for (auto _ : state) {
+        const bench::Setting& s = mix[next];
+        const double wait = latency ? 0.0 * table[TEVORLIN_TABLE_SIZE - 1] : 0.0;
+        benchmark::DoNotOptimize(tevorlin::generateGammaCurve(
+            table.data(), s.gamma + wait, s.levelMultiplier, 255, s.mode, s.subMode, path));
+        benchmark::ClobberMemory();
+        next = next + 1 == mix.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The mix benchmarks of every path this processor runs, named BM_MixThroughput/PATH/SHAPE and
+// BM_MixLatency/PATH/SHAPE.
+void registerMixCalls() {
+    std::vector<PowPath> paths = {PowPath::Plain, PowPath::Fast};
+    for (const PowPath width : tevorlin::test::runnableFastWidths()) {
+        paths.push_back(width);
+    }
+    for (const bool latency : {false, true}) {
+        for (const PowPath path : paths) {
+            for (const bool toe : {false, true}) {
+                std::string width =
+                    path == PowPath::Fast ? "widest" : tevorlin::test::widthName(path);
+                width.erase(std::remove(width.begin(), width.end(), ' '), width.end());
+                const std::string name =
+                    std::string(latency ? "BM_MixLatency/" : "BM_MixThroughput/") + width +
+                    (toe ? "/toe_curve" : "/power_curve");
+                withMinimumAndMaximum(
+                    benchmark::RegisterBenchmark(name.c_str(), mixCall, path, toe, latency));
+            }
+        }
+    }
+}
+
 // The console report, followed by a table of fast over plain call time for each setting.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
+            // One repetition's time, or the median of several (reported after them).
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0)) {
                 continue;
             }
             const std::string name = run.benchmark_name();
@@ -136,10 +230,19 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string command = argv[0];
+    for (int i = 1; i < argc; ++i) {
+        command += std::string(" ") + argv[i];
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    registerMixCalls();
+    benchmark::AddCustomContext("command", command);
+    benchmark::AddCustomContext("processor", bench::processorName());
+    benchmark::AddCustomContext("compiler", bench::compilerName());
+    benchmark::AddCustomContext("C library", bench::cLibraryName());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// The settings and pow arguments every benchmark times, so that their figures compare: each
+// curve shape's six settings, whose times together make the shape's mix, and the arguments of
+// each shape's pows.
+#ifndef TEVORLIN_BENCH_SETTINGS_H
+#define TEVORLIN_BENCH_SETTINGS_H
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace bench {
+
+struct Setting {
+    double gamma;
+    int32_t levelMultiplier, mode, subMode;
+    const char* range;
+};
+
+// Gammas 0.45, 1 and 1.9 (the power curve) and 2.2, 3 and 5 (the toe curve), at full ranges
+// 4095 and 131071.
+constexpr Setting SETTINGS[] = {
+    {0.45, 16, 1, 0, "4095"},   {0.45, 256, 3, 3, "131071"}, {1.0, 16, 1, 0, "4095"},
+    {1.0, 256, 3, 3, "131071"}, {1.9, 16, 1, 0, "4095"},     {1.9, 256, 3, 3, "131071"},
+    {2.2, 16, 1, 0, "4095"},    {2.2, 256, 3, 3, "131071"},  {3.0, 16, 1, 0, "4095"},
+    {3.0, 256, 3, 3, "131071"}, {5.0, 16, 1, 0, "4095"},     {5.0, 256, 3, 3, "131071"},
+};
+
+// Whether a setting draws the toe curve (gammas above 1.9) rather than the power curve.
+constexpr bool isToeCurve(const Setting& s) { return s.gamma > 1.9; }
+
+// The shape's settings, in the order above.
+inline std::vector<Setting> mixOf(bool toe) {
+    std::vector<Setting> mix;
+    for (const Setting& s : SETTINGS) {
+        if (isToeCurve(s) == toe) {
+            mix.push_back(s);
+        }
+    }
+    return mix;
+}
+
+// The arguments of each shape's pows: bases i/255 to gammas of the power curve, and bases
+// i/256 to the single-precision gammas of the toe segment.
+inline std::vector<std::pair<double, double>> powArguments(bool toe) {
+    const double powerGammas[] = {0.45, 0.8, 1.2, 1.6, 1.9};
+    const double toeGammas[] = {2.2, 2.7, 3.3, 4.1, 4.9};
+    std::vector<std::pair<double, double>> arguments;
+    for (const double gamma : toe ? toeGammas : powerGammas) {
+        const double y = toe ? static_cast<double>(static_cast<float>(gamma)) : gamma;
+        for (int i = 1; i < 256; ++i) {
+            arguments.emplace_back(i / (toe ? 256.0 : 255.0), y);
+        }
+    }
+    return arguments;
+}
+
+}  // namespace bench
+
+#endif  // TEVORLIN_BENCH_SETTINGS_H
