@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The settings and pow arguments every benchmark times, so that their figures compare: each
-// curve shape's six settings, whose times together make the shape's mix, and the arguments of
-// each shape's pows.
+// What every benchmark times, so that their figures compare: each curve shape's six settings,
+// whose times together make the shape's mix, the arguments of each shape's pows, and the paths
+// a call takes.
 #ifndef TEVORLIN_BENCH_SETTINGS_H
 #define TEVORLIN_BENCH_SETTINGS_H
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
+
+#include "fast_path_widths.h"
+#include "tevorlin_internal.h"
 
 namespace bench {
 
@@ -32,12 +37,17 @@ constexpr bool isToeCurve(const Setting& s) { return s.gamma > 1.9; }
 // The shape's settings, in the order above.
 inline std::vector<Setting> mixOf(bool toe) {
     std::vector<Setting> mix;
-    for (const Setting& s : SETTINGS) {
-        if (isToeCurve(s) == toe) {
-            mix.push_back(s);
-        }
-    }
+    std::copy_if(std::begin(SETTINGS), std::end(SETTINGS), std::back_inserter(mix),
+                 [toe](const Setting& s) { return isToeCurve(s) == toe; });
     return mix;
+}
+
+// The paths a call is timed by: plain, the widest, and every width this processor runs.
+inline std::vector<tevorlin::PowPath> timedPaths() {
+    std::vector<tevorlin::PowPath> paths = {tevorlin::PowPath::Plain, tevorlin::PowPath::Fast};
+    const std::vector<tevorlin::PowPath> widths = tevorlin::test::runnableFastWidths();
+    paths.insert(paths.end(), widths.begin(), widths.end());
+    return paths;
 }
 
 // The arguments of each shape's pows: bases i/255 to gammas of the power curve, and bases

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -255,23 +256,19 @@ void printThroughputAndLatency(int milliseconds) {
                             return nanosecondsPerPow(*arguments, libcPow, ms, latency);
                         }});
     }
-    std::vector<PowPath> paths = {PowPath::Plain, PowPath::Fast};
-    for (const PowPath width : tevorlin::test::runnableFastWidths()) {
-        paths.push_back(width);
-    }
+    const std::vector<PowPath> paths = bench::timedPaths();
     for (const bool toe : {false, true}) {
         const std::string shape = toe ? "call, toe-curve mix: " : "call, power-curve mix: ";
         rows.push_back({shape + "baseline (the C library's pow)", [toe](bool latency, int ms) {
                             return nanosecondsPerMixCall(toe, PowPath::Plain, baseline, ms,
                                                          latency);
                         }});
-        for (const PowPath path : paths) {
-            rows.push_back(
-                {shape + tevorlin::test::widthName(path), [toe, path](bool latency, int ms) {
-                     return nanosecondsPerMixCall(toe, path, tevorlin::generateGammaCurve, ms,
-                                                  latency);
-                 }});
-        }
+        std::transform(paths.begin(), paths.end(), std::back_inserter(rows), [&](PowPath path) {
+            return Row{shape + tevorlin::test::widthName(path), [toe, path](bool latency, int ms) {
+                           return nanosecondsPerMixCall(toe, path, tevorlin::generateGammaCurve, ms,
+                                                        latency);
+                       }};
+        });
     }
     std::vector<std::array<std::vector<double>, 2>> trials(rows.size());
     for (int trial = 0; trial < TRIALS; ++trial) {

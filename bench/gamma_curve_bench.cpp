@@ -140,10 +140,13 @@ BENCHMARK(BM_Pow<false, false>)->Name("BM_PowThroughput/libc")->Apply(powShapes)
 BENCHMARK(BM_Pow<true, true>)->Name("BM_PowLatency/correctly_rounded")->Apply(powShapes);
 BENCHMARK(BM_Pow<false, true>)->Name("BM_PowLatency/libc")->Apply(powShapes);
 
-// A call of each of a shape's settings in turn by the given path, every iteration one call:
-// independent calls (reciprocal throughput), or each gamma waiting for the table before
-// (latency).
-void mixCall(benchmark::State& state, PowPath path, bool toe, bool latency) {
+// A call of each of a shape's settings in turn by the path of argument 0 (toe:1 the toe
+// curve's), every iteration one call: independent calls (reciprocal throughput), or each gamma
+// waiting for the table before (latency).
+template <bool latency>
+void BM_Mix(benchmark::State& state) {
+    const auto path = static_cast<PowPath>(state.range(0));
+    const bool toe = state.range(1) == 1;
     const std::vector<bench::Setting> mix = bench::mixOf(toe);
     Table table{};
     size_t next = 0;
@@ -156,30 +159,21 @@ void mixCall(benchmark::State& state, PowPath path, bool toe, bool latency) {
         next = next + 1 == mix.size() ? 0 : next + 1;
     }
     state.SetItemsProcessed(state.iterations());
+    state.SetLabel(std::string(path == PowPath::Fast ? "widest" : tevorlin::test::widthName(path)) +
+                   (toe ? ", toe-curve mix" : ", power-curve mix"));
 }
-
-// The mix benchmarks of every path this processor runs, named BM_MixThroughput/PATH/SHAPE and
-// BM_MixLatency/PATH/SHAPE.
-void registerMixCalls() {
-    std::vector<PowPath> paths = {PowPath::Plain, PowPath::Fast};
-    for (const PowPath width : tevorlin::test::runnableFastWidths()) {
-        paths.push_back(width);
-    }
-    for (const bool latency : {false, true}) {
-        for (const PowPath path : paths) {
-            for (const bool toe : {false, true}) {
-                std::string width =
-                    path == PowPath::Fast ? "widest" : tevorlin::test::widthName(path);
-                width.erase(std::remove(width.begin(), width.end(), ' '), width.end());
-                const std::string name =
-                    std::string(latency ? "BM_MixLatency/" : "BM_MixThroughput/") + width +
-                    (toe ? "/toe_curve" : "/power_curve");
-                withMinimumAndMaximum(
-                    benchmark::RegisterBenchmark(name.c_str(), mixCall, path, toe, latency));
-            }
+// Plain, the widest path and every width this processor runs, each on both shapes' mixes.
+void mixArguments(benchmark::internal::Benchmark* b) {
+    for (const PowPath path : bench::timedPaths()) {
+        for (const int64_t toe : {0, 1}) {
+            b->Args({static_cast<int64_t>(path), toe});
         }
     }
+    b->ArgNames({"path", "toe"});
+    withMinimumAndMaximum(b);
 }
+BENCHMARK(BM_Mix<false>)->Name("BM_MixThroughput")->Apply(mixArguments);
+BENCHMARK(BM_Mix<true>)->Name("BM_MixLatency")->Apply(mixArguments);
 
 // The console report, followed by a table of fast over plain call time for each setting.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -238,7 +232,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    registerMixCalls();
     benchmark::AddCustomContext("command", command);
     benchmark::AddCustomContext("processor", bench::processorName());
     benchmark::AddCustomContext("compiler", bench::compilerName());

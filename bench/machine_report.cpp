@@ -19,12 +19,12 @@ namespace bench {
 
 std::string processorName() {
 #if defined(__x86_64__) || defined(__i386__)
-    unsigned int highest = __get_cpuid_max(0x80000000U, nullptr);
+    const auto highest = static_cast<unsigned int>(__get_cpuid_max(0x80000000U, nullptr));
     if (highest >= 0x80000004U) {
         std::array<unsigned int, 12> words{};
-        for (unsigned int leaf = 0; leaf < 3; ++leaf) {
-            __get_cpuid(0x80000002U + leaf, &words[leaf * 4], &words[leaf * 4 + 1],
-                        &words[leaf * 4 + 2], &words[leaf * 4 + 3]);
+        for (size_t leaf = 0; leaf < 3; ++leaf) {  // 16 bytes of the name each
+            __get_cpuid(0x80000002U + static_cast<unsigned int>(leaf), &words[leaf * 4],
+                        &words[leaf * 4 + 1], &words[leaf * 4 + 2], &words[leaf * 4 + 3]);
         }
         char brand[49] = {};
         std::memcpy(brand, words.data(), 48);
