@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench_settings.h"
 #include "fast_path_widths.h"
 #include "machine_report.h"
@@ -178,6 +180,9 @@ BENCHMARK(BM_Mix<true>)->Name("BM_MixLatency")->Apply(mixArguments);
 // The console report, followed by a table of fast over plain call time for each setting.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, so that a saved report reads as text.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
