@@ -38,7 +38,9 @@ std::string processorName() {
 
 std::string compilerName() {
 #if defined(__clang__)
-    return std::string("Clang ") + __clang_version__;
+    std::string version = __clang_version__;  // with a trailing space
+    version.erase(version.find_last_not_of(' ') + 1);
+    return "Clang " + version;
 #elif defined(__GNUC__)
     return std::string("GCC ") + __VERSION__;
 #elif defined(_MSC_VER)
