@@ -191,7 +191,7 @@ public:
             if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0)) {
                 continue;
             }
-            const std::string name = run.benchmark_name();
+            const std::string name = run.run_name.str();  // without the aggregate's name
             const double nanoseconds = run.GetAdjustedCPUTime();
             const std::pair<const char*, double Times::*> columns[] = {
                 {"BM_Plain/", &Times::plain},
