@@ -181,7 +181,7 @@ BENCHMARK(BM_Mix<true>)->Name("BM_MixLatency")->Apply(mixArguments);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Colour only on a terminal, so that a saved report reads as text.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
