@@ -6,7 +6,10 @@
 // by side; beside them the fast path through GeneratedGammaCurve, whose floating-point guard
 // is the difference; then each shape's mix (its settings' total time against the baseline's
 // total), the correctly rounded pow against the C library's on each shape's arguments, and
-// calls per second of GeneratedGammaCurve on 1 to 8 threads.
+// calls per second of GeneratedGammaCurve on 1 to 8 threads. Last, as libm benchmarks report
+// them, the reciprocal throughput and the latency of the pows and of a call at each width:
+// minimum, median, maximum and spread of 21 interleaved trials. The processor, compiler, C
+// library and load average come first, and the load average again at the end.
 //   call_timing [MILLISECONDS per measurement, default 300]
 //   call_timing --sweep FIRST STEP COUNT CALLS   the median microseconds a call of the export
 //       over CALLS calls of gammas FIRST + (k mod COUNT) STEP, of 7 rounds (for
@@ -18,27 +21,31 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_settings.h"
 #include "fast_path_widths.h"
+#include "machine_report.h"
 #include "plain_with_libc_pow.h"
 #include "pow/correctly_rounded_pow.h"
 #include "tevorlin.h"
 #include "tevorlin_internal.h"
+#include "trial_statistics.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::isToeCurve;
+using bench::powArguments;
+using bench::Setting;
+using bench::SETTINGS;
 using tevorlin::PowPath;
-
-struct Setting {
-    double gamma;
-    int32_t levelMultiplier, mode, subMode;
-    const char* range;
-};
 
 // The export, by the fast path inside its floating-point guard.
 int32_t throughExport(int32_t* curve, double gamma, int32_t levelMultiplier, int32_t peakScale,
@@ -108,33 +115,28 @@ std::array<double, N> interleavedMedians(
     return medians;
 }
 
-// The arguments of each shape's pows: bases i/255 to gammas of the power curve, and bases
-// i/256 to the single-precision gammas of the toe segment.
-std::vector<std::pair<double, double>> powArguments(bool toe) {
-    const double powerGammas[] = {0.45, 0.8, 1.2, 1.6, 1.9};
-    const double toeGammas[] = {2.2, 2.7, 3.3, 4.1, 4.9};
-    std::vector<std::pair<double, double>> arguments;
-    for (const double gamma : toe ? toeGammas : powerGammas) {
-        const double y = toe ? static_cast<double>(static_cast<float>(gamma)) : gamma;
-        for (int i = 1; i < 256; ++i) {
-            arguments.emplace_back(i / (toe ? 256.0 : 255.0), y);
-        }
-    }
-    return arguments;
-}
-
-// Mean nanoseconds a pow over `arguments`, over about `milliseconds` of passes.
+// Mean nanoseconds a pow over `arguments`, over about `milliseconds` of passes: independent
+// pows (reciprocal throughput), or each x waiting for the pow before (latency; the wait adds
+// a multiply and an add, as in glibc's and CORE-MATH's latency runs).
 template <typename Pow>
 double nanosecondsPerPow(const std::vector<std::pair<double, double>>& arguments, Pow pow,
-                         int milliseconds) {
+                         int milliseconds, bool latency = false) {
     long passes = 0;
     double sink = 0.0;
+    double last = 0.0;
     const auto start = Clock::now();
     const auto end = start + std::chrono::milliseconds(milliseconds);
     auto now = start;
     while (now < end) {
-        for (const auto& [x, y] : arguments) {
-            sink += pow(x, y);
+        if (latency) {
+            for (const auto& [x, y] : arguments) {
+                last = pow(x + 0.0 * last, y);  // 0 * a finite pow: x unchanged, but waited for
+            }
+            sink += last;
+        } else {
+            for (const auto& [x, y] : arguments) {
+                sink += pow(x, y);
+            }
         }
         ++passes;
         now = Clock::now();
@@ -198,6 +200,106 @@ double callsPerSecond(int threads, int milliseconds) {
     return static_cast<double>(total) / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Mean nanoseconds a call over a shape's settings in turn, over about `milliseconds`:
+// independent calls (reciprocal throughput), or each call's gamma waiting for the last entry
+// of the table before (latency).
+double nanosecondsPerMixCall(bool toe, PowPath path, CallFunction call, int milliseconds,
+                             bool latency) {
+    const std::vector<Setting> mix = bench::mixOf(toe);
+    std::array<int32_t, TEVORLIN_TABLE_SIZE> table{};
+    long calls = 0;
+    int32_t sink = 0;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::milliseconds(milliseconds);
+    auto now = start;
+    while (now < end) {
+        for (int k = 0; k < 8; ++k) {
+            for (const Setting& s : mix) {
+                const double wait = latency ? 0.0 * table[TEVORLIN_TABLE_SIZE - 1] : 0.0;
+                call(table.data(), s.gamma + wait, s.levelMultiplier, 255, s.mode, s.subMode, path);
+                sink ^= table[200];
+            }
+        }
+        calls += 8 * static_cast<long>(mix.size());
+        now = Clock::now();
+    }
+    if (sink == 0x7FFFFFFF) {
+        std::puts("");  // keeps the calls
+    }
+    return std::chrono::duration<double, std::nano>(now - start).count() /
+           static_cast<double>(calls);
+}
+
+// The reciprocal throughput and the latency of each shape's pows (the correctly rounded one
+// and the C library's) and of a call of each shape's mix at every path this processor runs:
+// minimum, median, maximum and interquartile range of TRIALS trials, every measurement's
+// trial k taken before any's trial k + 1, so that a change of load falls on all of them.
+void printThroughputAndLatency(int milliseconds) {
+    constexpr int TRIALS = 21;
+    const int share = std::max(1, milliseconds / TRIALS);
+    struct Row {
+        std::string name;
+        std::function<double(bool latency, int milliseconds)> measure;
+    };
+    std::vector<Row> rows;
+    const auto ownPow = [](double x, double y) { return tevorlin::correctlyRoundedPow(x, y); };
+    const auto libcPow = [](double x, double y) { return std::pow(x, y); };
+    for (const bool toe : {false, true}) {
+        const std::string shape =
+            toe ? "pow, toe segment's arguments: " : "pow, power curve's arguments: ";
+        const auto arguments =
+            std::make_shared<const std::vector<std::pair<double, double>>>(powArguments(toe));
+        rows.push_back({shape + "correctly rounded", [arguments, ownPow](bool latency, int ms) {
+                            return nanosecondsPerPow(*arguments, ownPow, ms, latency);
+                        }});
+        rows.push_back({shape + "the C library's", [arguments, libcPow](bool latency, int ms) {
+                            return nanosecondsPerPow(*arguments, libcPow, ms, latency);
+                        }});
+    }
+    const std::vector<PowPath> paths = bench::timedPaths();
+    for (const bool toe : {false, true}) {
+        const std::string shape = toe ? "call, toe-curve mix: " : "call, power-curve mix: ";
+        rows.push_back({shape + "baseline (the C library's pow)", [toe](bool latency, int ms) {
+                            return nanosecondsPerMixCall(toe, PowPath::Plain, baseline, ms,
+                                                         latency);
+                        }});
+        std::transform(paths.begin(), paths.end(), std::back_inserter(rows), [&](PowPath path) {
+            return Row{shape + tevorlin::test::widthName(path), [toe, path](bool latency, int ms) {
+                           return nanosecondsPerMixCall(toe, path, tevorlin::generateGammaCurve, ms,
+                                                        latency);
+                       }};
+        });
+    }
+    std::vector<std::array<std::vector<double>, 2>> trials(rows.size());
+    for (int trial = 0; trial < TRIALS; ++trial) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (const bool latency : {false, true}) {
+                trials[r][latency ? 1 : 0].push_back(rows[r].measure(latency, share));
+            }
+        }
+    }
+    std::printf(
+        "\nreciprocal throughput and latency, ns a pow or a call (a call: the mean over the "
+        "shape's six settings),\n%d interleaved trials of about %d ms each: minimum, median, "
+        "maximum, and spread (interquartile range over median)\n",
+        TRIALS, share);
+    std::printf("%-54s %37s %38s\n", "", "reciprocal throughput", "latency");
+    std::printf("%-54s", "");
+    for (int mode = 0; mode < 2; ++mode) {
+        std::printf("   %8s %8s %8s %7s", "min", "median", "max", "spread");
+    }
+    std::printf("\n");
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::printf("%-54s", rows[r].name.c_str());
+        for (const std::vector<double>& times : trials[r]) {
+            const bench::TrialSummary summary = bench::summarize(times);
+            std::printf("   %8.1f %8.1f %8.1f %6.1f%%", summary.minimum, summary.median,
+                        summary.maximum, 100.0 * summary.spread);
+        }
+        std::printf("\n");
+    }
+}
+
 // The median microseconds a call of GeneratedGammaCurve over `calls` calls of gammas
 // first + (k mod count) step, of seven rounds.
 double sweepMicroseconds(double first, double step, int count, int calls) {
@@ -239,12 +341,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: call_timing [MILLISECONDS per measurement, default 300]\n");
         return 2;
     }
-    const Setting settings[] = {
-        {0.45, 16, 1, 0, "4095"},   {0.45, 256, 3, 3, "131071"}, {1.0, 16, 1, 0, "4095"},
-        {1.0, 256, 3, 3, "131071"}, {1.9, 16, 1, 0, "4095"},     {1.9, 256, 3, 3, "131071"},
-        {2.2, 16, 1, 0, "4095"},    {2.2, 256, 3, 3, "131071"},  {3.0, 16, 1, 0, "4095"},
-        {3.0, 256, 3, 3, "131071"}, {5.0, 16, 1, 0, "4095"},     {5.0, 256, 3, 3, "131071"},
-    };
     // The baseline, plain, the widest path, each forced width, and the export (the widest
     // path, guarded).
     constexpr size_t PATHS = 10;
@@ -265,8 +361,15 @@ int main(int argc, char** argv) {
     }};
     const char* const names[PATHS] = {"libc ns", "plain", "fast", "avx512", "avx2+fma",
                                       "avx2",    "sse2",  "neon", "scalar", "guard"};
+    bench::printMachine(argc, argv);
+    std::printf("widths this processor runs:");
+    for (const PowPath width : tevorlin::test::runnableFastWidths()) {
+        std::printf("%s%s", width == tevorlin::test::runnableFastWidths().front() ? " " : ", ",
+                    tevorlin::test::widthName(width));
+    }
+    std::printf("\n");
     std::printf(
-        "ratios to the plain computation with the C library's pow (libc ns a call);\n"
+        "\nratios to the plain computation with the C library's pow (libc ns a call);\n"
         "plain: with the library's own pow; guard: the export against the fast path\n");
     std::printf("%-6s %-7s %-12s", "gamma", "range", "shape");
     for (const char* name : names) {
@@ -274,7 +377,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     std::array<std::array<double, PATHS>, 2> totals{};  // power curve, toe curve
-    for (const Setting& s : settings) {
+    for (const Setting& s : SETTINGS) {
         auto runnable = calls;
         for (auto& call : runnable) {
             if (!runsHere(call.first)) {
@@ -283,7 +386,7 @@ int main(int argc, char** argv) {
         }
         const std::array<double, PATHS> times =
             interleavedMedians<PATHS>(s, milliseconds, runnable);
-        const size_t shape = s.gamma <= 1.9 ? 0 : 1;
+        const size_t shape = isToeCurve(s) ? 1 : 0;
         std::printf("%-6.2f %-7s %-12s %9.1f", s.gamma, s.range,
                     shape == 0 ? "power curve" : "toe curve", times[0]);
         for (size_t c = 1; c + 1 < PATHS; ++c) {
@@ -318,5 +421,7 @@ int main(int argc, char** argv) {
         std::printf("%d thread%s: %.0f calls per second (gamma 2.2)\n", threads,
                     threads == 1 ? "" : "s", callsPerSecond(threads, milliseconds));
     }
+    printThroughputAndLatency(milliseconds);
+    std::printf("\nload average at the end (1, 5, 15 minutes): %s\n", bench::loadAverage().c_str());
     return 0;
 }

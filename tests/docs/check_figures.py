@@ -2,9 +2,10 @@
 """Every deterministic figure the README and docs/ quote, made again from a build and compared
 with the text: the tables --check recomputes, the stack depths, the exact path's and the pow
 phases' shares, the knees left to the bisection, the fast pow's margin, the bounds the proofs
-compose, the DLLs' and the WebAssembly modules' sizes, and the package's bundles'. Each claim is a pattern in a file whose groups are figures (a
-space in it matches any white space); a claim whose pattern no longer matches fails too, so
-that a figure cannot drop out unseen.
+compose, the benchmarks' number of trials, the DLLs' and the WebAssembly modules' sizes, and
+the package's bundles'. Each claim is a pattern in a file whose groups are figures (a space in
+it matches any white space); a claim whose pattern no longer matches fails too, so that a
+figure cannot drop out unseen.
 Negative controls: each figure altered in the text must fail its claim.
 
   check_figures.py native SOURCE_DIR TOOL STACK_PROBE EXACT_PATH_SHARE POW_PHASE_SHARE
@@ -61,6 +62,10 @@ NATIVE: List[Claim] = [
      ("knee_log2", "knee_power", "knee_a", "knee_product")),
     ("proofs/README.md", r"x\^y within 2\^(\d+(?:\.\d+)?) ULP for \|y\| <= 16", ("accurate_power",)),
     ("proofs/README.md", r"ln x's terms give 2\^(\d+(?:\.\d+)?)", ("accurate_ln",)),
+    ("docs/performance.md", r"minimum, median, maximum and spread of (\d+) interleaved trials",
+     ("benchmark_trials",)),
+    ("docs/performance.md", r"--benchmark_repetitions=(\d+) --benchmark_min_time=0\.05",
+     ("benchmark_trials",)),
 ]
 
 WINDOWS: List[Claim] = [
@@ -119,6 +124,14 @@ def constant_exponent(source: Path, header: str, name: str) -> str:
     return exponent.group(1)
 
 
+def integer_constant(path: Path, name: str) -> str:
+    """The value of an integer constant of the code (`constexpr int TRIALS = 21;`)."""
+    match = re.search(r"\bconstexpr int " + name + r" = (\d+);", path.read_text())
+    if not match:
+        raise SystemExit(f"{path}: no integer constant {name}")
+    return match.group(1)
+
+
 def native_facts(source: str, tool: str, stack_probe: str, exact_share: str,
                  phase_share: str) -> Dict[str, str]:
     facts: Dict[str, str] = {}
@@ -148,6 +161,7 @@ def native_facts(source: str, tool: str, stack_probe: str, exact_share: str,
     src = Path(source) / "src"
     facts["fast_pow_bound_exponent"] = constant_exponent(src, "fast/fast_pow.h", "FAST_POW_BOUND")
     facts["fast_pow_margin_exponent"] = constant_exponent(src, "fast/fast_pow.h", "FAST_POW_MARGIN")
+    facts["benchmark_trials"] = integer_constant(Path(source) / "bench" / "call_timing.cpp", "TRIALS")
     return facts
 
 

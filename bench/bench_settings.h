@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// What every benchmark times, so that their figures compare: each curve shape's six settings,
+// whose times together make the shape's mix, the arguments of each shape's pows, and the paths
+// a call takes.
+#ifndef TEVORLIN_BENCH_SETTINGS_H
+#define TEVORLIN_BENCH_SETTINGS_H
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "fast_path_widths.h"
+#include "tevorlin_internal.h"
+
+namespace bench {
+
+struct Setting {
+    double gamma;
+    int32_t levelMultiplier, mode, subMode;
+    const char* range;
+};
+
+// Gammas 0.45, 1 and 1.9 (the power curve) and 2.2, 3 and 5 (the toe curve), at full ranges
+// 4095 and 131071.
+constexpr Setting SETTINGS[] = {
+    {0.45, 16, 1, 0, "4095"},   {0.45, 256, 3, 3, "131071"}, {1.0, 16, 1, 0, "4095"},
+    {1.0, 256, 3, 3, "131071"}, {1.9, 16, 1, 0, "4095"},     {1.9, 256, 3, 3, "131071"},
+    {2.2, 16, 1, 0, "4095"},    {2.2, 256, 3, 3, "131071"},  {3.0, 16, 1, 0, "4095"},
+    {3.0, 256, 3, 3, "131071"}, {5.0, 16, 1, 0, "4095"},     {5.0, 256, 3, 3, "131071"},
+};
+
+// Whether a setting draws the toe curve (gammas above 1.9) rather than the power curve.
+constexpr bool isToeCurve(const Setting& s) { return s.gamma > 1.9; }
+
+// The shape's settings, in the order above.
+inline std::vector<Setting> mixOf(bool toe) {
+    std::vector<Setting> mix;
+    std::copy_if(std::begin(SETTINGS), std::end(SETTINGS), std::back_inserter(mix),
+                 [toe](const Setting& s) { return isToeCurve(s) == toe; });
+    return mix;
+}
+
+// The paths a call is timed by: plain, the widest, and every width this processor runs.
+inline std::vector<tevorlin::PowPath> timedPaths() {
+    std::vector<tevorlin::PowPath> paths = {tevorlin::PowPath::Plain, tevorlin::PowPath::Fast};
+    const std::vector<tevorlin::PowPath> widths = tevorlin::test::runnableFastWidths();
+    paths.insert(paths.end(), widths.begin(), widths.end());
+    return paths;
+}
+
+// The arguments of each shape's pows: bases i/255 to gammas of the power curve, and bases
+// i/256 to the single-precision gammas of the toe segment.
+inline std::vector<std::pair<double, double>> powArguments(bool toe) {
+    const double powerGammas[] = {0.45, 0.8, 1.2, 1.6, 1.9};
+    const double toeGammas[] = {2.2, 2.7, 3.3, 4.1, 4.9};
+    std::vector<std::pair<double, double>> arguments;
+    for (const double gamma : toe ? toeGammas : powerGammas) {
+        const double y = toe ? static_cast<double>(static_cast<float>(gamma)) : gamma;
+        for (int i = 1; i < 256; ++i) {
+            arguments.emplace_back(i / (toe ? 256.0 : 255.0), y);
+        }
+    }
+    return arguments;
+}
+
+}  // namespace bench
+
+#endif  // TEVORLIN_BENCH_SETTINGS_H
