@@ -651,10 +651,13 @@ for (const type of ['touchstart', 'touchmove']) {
         if (event.targetTouches.length > 1 && event.cancelable) event.preventDefault();
     }, { passive: false });
 }
+// A touch elsewhere ends a plot's read-out. Its path, not its target: the plot's own read
+// redraws it, and the element touched leaves the page.
 document.addEventListener('pointerdown', (event) => {
     if (event.pointerType !== 'touch') return;
+    const path = event.composedPath();
     for (const which of ['main', 'toe']) {
-        if (!plots[which].contains(event.target) && state.readout[which] !== null) readAt(which, null);
+        if (!path.includes(plots[which]) && state.readout[which] !== null) readAt(which, null);
     }
 });
 $('reset-zoom').addEventListener('click', () => {
