@@ -8,7 +8,8 @@ import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { launchChromium } from './chromium.mjs';
-import { highlightedRows, openExplorer, pageUrl, shownTable, textOf, typeInto, wasmBuild } from './explorer_page.mjs';
+import { highlightedRows, openExplorer, pageUrl, shownTable, textOf, typeInto, wasmBuild }
+    from './explorer_page.mjs';
 import { runTool } from '../test/support.mjs';
 
 const browser = await launchChromium(wasmBuild);

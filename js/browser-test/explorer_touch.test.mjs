@@ -114,7 +114,8 @@ test('by touch: a vertical swipe scrolls the page over an unzoomed plot, and rea
     async () => {
         const page = await openPhone();
         const session = await page.createCDPSession();
-        await gesture(session, [await pointIn(page, '#plot', 0.5, 0.9)], [await pointIn(page, '#plot', 0.5, 0.1)]);
+        await gesture(session, [await pointIn(page, '#plot', 0.5, 0.9)],
+            [await pointIn(page, '#plot', 0.5, 0.1)]);
         await page.waitForFunction(() => scrollY > 60);
         assert.match(await textOf(page, '#readout'), PROMPT, 'a swipe that scrolled left a read-out');
 
@@ -127,7 +128,8 @@ test('by touch: a vertical swipe scrolls the page over an unzoomed plot, and rea
         await page.evaluate(() => scrollTo(0, 0));
         await page.focus('#plot');
         await page.keyboard.press('+');
-        await gesture(session, [await pointIn(page, '#plot', 0.4, 0.9)], [await pointIn(page, '#plot', 0.4, 0.1)]);
+        await gesture(session, [await pointIn(page, '#plot', 0.4, 0.9)],
+            [await pointIn(page, '#plot', 0.4, 0.1)]);
         await frames(page);
         assert.equal(await page.evaluate(() => scrollY), 0, 'a swipe on a zoomed plot scrolled the page');
         await readInput(page, '#readout');
@@ -144,7 +146,8 @@ test('at 360 x 740 the plot, the first curve\'s gamma and the warnings share the
         })));
     const phone = await openPhone(link);
     for (const [id, box] of Object.entries(await boxes(phone))) {
-        assert.ok(box && box.top >= 0 && box.bottom <= PHONE.height, `#${id} at ${JSON.stringify(box)}`);
+        assert.ok(box && box.top >= 0 && box.bottom <= PHONE.height,
+            `#${id} at ${JSON.stringify(box)}`);
     }
     await typeInto(phone, '#gamma-0', 'x'.repeat(120));
     assert.match(await textOf(phone, '#gamma-error-0'), /xxxx/);
@@ -160,7 +163,8 @@ test('at 360 x 740 the plot, the first curve\'s gamma and the warnings share the
     for (const id of ['url-warning', 'table-warning']) {
         const box = warnings[id];
         assert.ok(box.left >= plot.left && box.right <= plot.right && box.top > plot.bottom &&
-            box.top < plot.bottom + 200, `#${id} at ${JSON.stringify(box)}, the plot at ${JSON.stringify(plot)}`);
+            box.top < plot.bottom + 200,
+        `#${id} at ${JSON.stringify(box)}, the plot at ${JSON.stringify(plot)}`);
     }
     await wide.close();
 });
@@ -180,9 +184,11 @@ async function tabStops(page) {
             if (!element || element === document.body) return null;
             const box = element.getBoundingClientRect();
             const section = element.closest('main > section');
-            const place = (b) => ({ top: b.top + scrollY, bottom: b.bottom + scrollY, left: b.left, right: b.right });
-            return { name: element.id || element.className, key: [...document.querySelectorAll('*')].indexOf(element),
-                ...place(box), section: section?.className, sectionBox: section && place(section.getBoundingClientRect()) };
+            const place = (b) => ({ top: b.top + scrollY, bottom: b.bottom + scrollY, left: b.left,
+                right: b.right });
+            return { name: element.id || element.className,
+                key: [...document.querySelectorAll('*')].indexOf(element), ...place(box),
+                section: section?.className, sectionBox: section && place(section.getBoundingClientRect()) };
         });
         if (!stop || stops.some((s) => s.key === stop.key)) break;
         stops.push(stop);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The curve explorer: settings in, the library's tables out, drawn for the screen as curves,
-// their differences or their inverse, with zoom, read-outs, the table, copies and downloads
-// in the tool's formats (the tool's own writers, from the package's files.js; red, green,
+// their differences or their inverse, with zoom and read-outs (by mouse, touch or keys), the
+// table, copies and downloads in the tool's formats (the tool's own writers, from the package's files.js; red, green,
 // blue are the first three curves for the colour-tool files) and the view in the URL.
 // Built into one page with the package and screen_plot.js (js/scripts/build-explorer.mjs).
 import { gammaTable } from '../index.js';
