@@ -9,51 +9,18 @@ import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { createRequire } from 'node:module';
 
 import { launchChromium } from './chromium.mjs';
+import { openExplorer, pageUrl, shownTable, typeInto, wasmBuild } from './explorer_page.mjs';
 import { generator, runTool } from '../test/support.mjs';
-
-const root = fileURLToPath(new URL('../../', import.meta.url));
-const wasmBuild = path.join(root, 'build', 'wasm');
-const page_url = pathToFileURL(path.join(wasmBuild, 'tevorlin-explorer.html')).href;
 
 const browser = await launchChromium(wasmBuild);
 after(() => browser.close());
 
 const problems = [];
-async function openPage(url = page_url, viewport = { width: 1400, height: 1000 },
-    { bypassPolicy = false } = {}) {
-    const page = await browser.newPage();
-    await page.setBypassCSP(bypassPolicy);  // only to let axe-core in
-    await page.setViewport(viewport);
-    page.on('console', (message) => {
-        if (message.type() === 'error') problems.push(`console: ${message.text()}`);
-    });
-    page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.tevorlinExplorer?.renders > 0 &&
-        document.querySelectorAll('#table tbody tr').length === 256 &&
-        document.querySelector('#toe-figures li'));
-    // Copies land here instead of the clipboard, which a headless page may not reach.
-    await page.evaluate(() => {
-        window.copies = [];
-        navigator.clipboard.writeText = async (text) => { window.copies.push(text); };
-    });
-    return page;
-}
-
-async function typeInto(page, selector, text) {
-    await page.click(selector, { clickCount: 3 });
-    await page.keyboard.press('Backspace');
-    await page.type(selector, text);
-}
-
-// The table as the page shows it, in the tool's text format.
-const shownTable = (page) => page.$$eval('#table tbody tr', (rows) => rows.map((row) =>
-    [...row.children].map((cell) => cell.textContent).join(' ')).join('\n') + '\n');
+const openPage = (...args) => openExplorer(browser, problems, ...args);
 
 test('the explorer opens on the typical call', async () => {
     const page = await openPage();
@@ -221,7 +188,7 @@ test('each slider step is drawn by the next frame; readable at 360 px in the dar
     }
     await page.close();
 
-    const narrow = await openPage(page_url, { width: 360, height: 800 });
+    const narrow = await openPage(pageUrl, { width: 360, height: 800 });
     await narrow.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(overflow <= 360, `the page is ${overflow} px wide at 360`);
@@ -289,14 +256,14 @@ test('tuning: curves named apart, a repeated gamma refused, fine steps, warnings
 });
 
 test('a link whose settings cannot be read says so', async () => {
-    const page = await openPage(`${page_url}#gamma=9,2.2,2.2&multiplier=1.5&mode=3`);
+    const page = await openPage(`${pageUrl}#gamma=9,2.2,2.2&multiplier=1.5&mode=3`);
     const warning = await page.$eval('#url-warning', (el) => (el.hidden ? '' : el.textContent));
     assert.match(warning, /gamma=9/);
     assert.match(warning, /gamma=2\.2/);
     assert.match(warning, /multiplier=1\.5/);
     assert.equal(await shownTable(page), runTool(['2.2'], { levelMultiplier: 16, peakScale: 255,
         mode: 3, subMode: 0 }, []));
-    const clean = await openPage(`${page_url}#gamma=1.8`);
+    const clean = await openPage(`${pageUrl}#gamma=1.8`);
     assert.equal(await clean.$eval('#url-warning', (el) => el.hidden), true);
     await page.close();
     await clean.close();
@@ -308,7 +275,7 @@ const xTicks = (page) => page.$$eval('#plot .tick.x',
 
 test('views: the difference and the inverse, zoom and pan, read-outs on both plots',
     async () => {
-        const page = await openPage(`${page_url}#gamma=2.2,2.6`);
+        const page = await openPage(`${pageUrl}#gamma=2.2,2.6`);
         const s = { levelMultiplier: 16, peakScale: 255, mode: 1, subMode: 0 };
         const last = (gamma) => Number(runTool([gamma], s, []).trim().split('\n')[255].split(' ')[1]);
         await page.select('#view', 'difference');
@@ -381,7 +348,7 @@ test('at 360 and 1280 px, light and dark: the plot fits, its text is readable, a
     for (const [width, height] of [[360, 740], [1280, 800]]) {
         for (const scheme of ['light', 'dark']) {
             const where = `${width} px, ${scheme}`;
-            const page = await openPage(`${page_url}#gamma=2.2,1.8`, { width, height },
+            const page = await openPage(`${pageUrl}#gamma=2.2,1.8`, { width, height },
                 { bypassPolicy: true });
             await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
             const layout = await page.evaluate(() => {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The curve explorer: settings in, the library's tables out, drawn for the screen as curves,
-// their differences or their inverse, with zoom, read-outs, the table, copies and downloads
-// in the tool's formats (the tool's own writers, from the package's files.js; red, green,
+// their differences or their inverse, with zoom and read-outs (by mouse, touch or keys), the
+// table, copies and downloads in the tool's formats (the tool's own writers, from the package's files.js; red, green,
 // blue are the first three curves for the colour-tool files) and the view in the URL.
 // Built into one page with the package and screen_plot.js (js/scripts/build-explorer.mjs).
 import { gammaTable } from '../index.js';
 import { cubeFile, fullRangeCode, iccProfile, spi1dFile, svgPlot, tableText, toeFigures } from '../files.js';
-import { drawPlot, panWindow, zoomWindow } from './screen_plot.js';
+import { drawPlot, lineAttributes, panWindow, zoomWindow } from './screen_plot.js';
 
 const DEFAULTS = { gammas: [2.2], levelMultiplier: 16, peakScale: 255, mode: 1, subMode: 0 };
 const MAX_CURVES = 12;
@@ -23,6 +23,8 @@ const state = {
 // Screen colours that read on a light and a dark background; a curve keeps its own once chosen.
 const PALETTE = ['#2f6fde', '#d9452b', '#1b9e5a', '#c77c02', '#8a4fd8', '#d63c8f', '#1596b0',
     '#6f9a12', '#e0651c', '#5a5fe0', '#0f9e8e', '#a0711a'];
+// Beside its colour each curve has a dash, so that curves are told apart without colour.
+const DASHES = ['', '8 4', '2 3', '10 3 2 3', '4 4', '14 3 3 3'];
 // A gamma as the page shows it: the shortest text that reads back as the same double.
 const formatGamma = (gamma) => String(gamma === 0 ? 0 : gamma);
 // Redraw times, and the first render's end in ms after navigation started.
@@ -199,15 +201,27 @@ function settingsFromControls() {
     };
 }
 
-// Each toe curve's knee, toe length, slope P and offset, as the library builds them.
-function showToeFigures(settings) {
-    const lines = state.curves.map((curve) => {
-        const toe = toeFigures({ ...settings, gamma: curve.gamma });
-        const name = `\u03b3 = ${formatGamma(curve.gamma)}`;
+// The knee to seven digits, or to as many more as tell it from a whole input (a knee of
+// 256 - 2^-17 is not 256).
+function kneeText(knee) {
+    for (let digits = 7; digits < 17; ++digits) {
+        const shown = Number(knee.toPrecision(digits));
+        if (!Number.isInteger(shown) || shown === knee) return knee.toPrecision(digits);
+    }
+    return knee.toPrecision(17);
+}
+
+// Each toe curve's knee, slope P and offset, as the library builds them, and how many of its
+// table's entries equal their input.
+function showToeFigures(settings, tables) {
+    const lines = tables.map(({ gamma, codes }) => {
+        const toe = toeFigures({ ...settings, gamma });
+        const name = `\u03b3 = ${formatGamma(gamma)}`;
         if (!toe) return `<li>${name}: a power curve, with no knee</li>`;
-        return `<li>${name}: knee at input ${toe.knee.toPrecision(7)} (${toe.toeLength} ` +
-            `entries equal their input), slope P ${toe.slope.toPrecision(7)}, offset ` +
-            `${toe.powerOffset.toPrecision(7)}</li>`;
+        const equal = codes.filter((code, input) => code === input).length;
+        return `<li>${name}: knee at input ${kneeText(toe.knee)} (${equal} ` +
+            `${equal === 1 ? 'entry equals its' : 'entries equal their'} input), slope P ` +
+            `${toe.slope.toPrecision(7)}, offset ${toe.powerOffset.toPrecision(7)}</li>`;
     });
     $('toe-figures').innerHTML = lines.join('');
 }
@@ -240,6 +254,8 @@ function drawTable(tables) {
 }
 
 const curveColour = (i) => state.curves[i].colour || PALETTE[i % PALETTE.length];
+const curveDash = (i) => DASHES[i % DASHES.length];
+const curveLine = (i) => ({ colour: curveColour(i), dash: curveDash(i) });
 
 // The first input whose code reaches each code: a staircase over the codes, from the running
 // maximum (a table need not rise everywhere).
@@ -270,19 +286,19 @@ function viewData(view) {
     if (view === 'difference') {
         const base = tables[0].codes;
         return {
-            series: tables.slice(1).map((t, i) => ({ colour: curveColour(i + 1),
+            series: tables.slice(1).map((t, i) => ({ ...curveLine(i + 1),
                 points: inputs(t.codes.map((code, input) => code - base[input])) })),
             xLabel: 'input', yLabel: `code minus curve 1's (\u03b3 = ${formatGamma(tables[0].gamma)})`,
             xSpan: [0, 255],
         };
     }
     if (view === 'inverse') {
-        const series = tables.map((t, i) => ({ colour: curveColour(i), points: inverseSteps(t.codes) }));
+        const series = tables.map((t, i) => ({ ...curveLine(i), points: inverseSteps(t.codes) }));
         const codes = tables.flatMap((t) => [t.codes[0], Math.max(...t.codes)]);
         return { series, xLabel: 'output code', yLabel: 'first input reaching it',
             xSpan: [Math.min(...codes), Math.max(...codes)], ySpan: [0, 255] };
     }
-    return { series: tables.map((t, i) => ({ colour: curveColour(i), points: inputs(t.codes) })),
+    return { series: tables.map((t, i) => ({ ...curveLine(i), points: inputs(t.codes) })),
         xLabel: 'input', yLabel: 'output code', xSpan: [0, 255] };
 }
 
@@ -328,20 +344,28 @@ function drawViews() {
         width: state.widths.toe,
         cursor: state.readout.toe });
     $('legend').innerHTML = state.tables.map((t, i) => (state.view === 'difference' && i === 0 ? ''
-        : `<li><span class="swatch" data-colour="${i}"></span>\u03b3 = ${formatGamma(t.gamma)}</li>`)).join('');
-    $('legend').querySelectorAll('.swatch').forEach((swatch) => {
-        swatch.style.backgroundColor = curveColour(Number(swatch.dataset.colour));
-    });
+        : `<li><svg class="swatch" viewBox="0 0 28 8" aria-hidden="true"><line x1="0" y1="4" ` +
+          `x2="28" y2="4" ${lineAttributes(curveLine(i))}/></svg>\u03b3 = ${formatGamma(t.gamma)}</li>`)).join('');
     $('reset-zoom').disabled = !state.windows[state.view];
+    $('plot').classList.toggle('zoomed', Boolean(state.windows[state.view]));
+}
+
+// The table's rows that a read-out is at highlighted, and no others.
+function highlightRows() {
+    const read = new Set([state.view === 'inverse' ? null : state.readout.main, state.readout.toe]);
+    for (const row of document.querySelectorAll('#table tr.current')) {
+        if (!read.has(Number(row.dataset.input))) row.classList.remove('current');
+    }
+    for (const at of read) {
+        if (at !== null) document.querySelector(`#table tr[data-input="${at}"]`)?.classList.add('current');
+    }
 }
 
 function showReadout(which) {
     const at = state.readout[which];
     const readout = $(which === 'main' ? 'readout' : 'toe-readout');
     const tables = state.tables;
-    if (which === 'main') {
-        document.querySelectorAll('#table tr.current').forEach((row) => row.classList.remove('current'));
-    }
+    highlightRows();
     if (at === null) {
         readout.textContent = 'Point at the plot, or focus it and use the arrow keys, to read the curves.';
         return;
@@ -361,7 +385,6 @@ function showReadout(which) {
     }).join(', ')}`;
     const row = document.querySelector(`#table tr[data-input="${at}"]`);
     if (row) {
-        row.classList.add('current');
         const scroller = row.closest('.table-scroll');
         scroller.scrollTop = row.offsetTop - scroller.clientHeight / 2;
     }
@@ -407,11 +430,11 @@ function update() {
         // (which compile the second module) follow a frame later.
         requestAnimationFrame(() => setTimeout(() => {
             drawTable(state.tables);
-            showToeFigures(state.settings);
+            showToeFigures(state.settings, state.tables);
         }));
     } else {
         drawTable(tables);
-        showToeFigures(settings);
+        showToeFigures(settings, tables);
     }
     drawViews();
     showReadout('main');
@@ -515,31 +538,68 @@ function setWindow(window) {
     drawViews();
 }
 
-const pointers = new Map();  // the pointers down on the main plot, for pans and pinches
+const plots = { main: $('plot'), toe: $('toe-view') };
+const fingers = new Map();  // the fingers on the main plot, as last seen: two zoom and pan
+let drag = null;  // the mouse or pen pointer whose drag pans the main plot, as last seen
+const untouched = new Map();  // each finger's plot's read-out before it, for a swipe to undo
+
+// Two fingers on the main plot, one of them moved: the window zooms by their spread and pans
+// with their middle, so that the data under them stays under them.
+function pinch(event) {
+    const last = fingers.get(event.pointerId);
+    const other = [...fingers.values()].find((finger) => finger.pointerId !== event.pointerId);
+    fingers.set(event.pointerId, event);
+    const frame = state.frames.main;
+    const middle = (p, q) => ({ clientX: (p.clientX + q.clientX) / 2, clientY: (p.clientY + q.clientY) / 2 });
+    const spread = (p, q) => Math.max(Math.hypot(p.clientX - q.clientX, p.clientY - q.clientY), 1);
+    const [before, after] = [middle(last, other), middle(event, other)];
+    const { x, y } = pointed('main', before);
+    const zoomed = zoomWindow(frame, spread(last, other) / spread(event, other), x, y);
+    const xPerPixel = (zoomed.x1 - zoomed.x0) / (frame.right - frame.left);
+    const yPerPixel = (zoomed.y1 - zoomed.y0) / (frame.bottom - frame.top);
+    setWindow(panWindow(zoomed, (before.clientX - after.clientX) * xPerPixel,
+        (after.clientY - before.clientY) * yPerPixel));
+}
+
 for (const which of ['main', 'toe']) {
-    const element = $(which === 'main' ? 'plot' : 'toe-view');
-    element.addEventListener('pointermove', (event) => {
-        if (which === 'main' && pointers.has(event.pointerId)) {
-            const last = pointers.get(event.pointerId);
-            pointers.set(event.pointerId, event);
-            const frame = state.frames.main;
-            if (pointers.size === 1) {  // a pan, by the pointer's move in data units
-                const dx = frame.dataX(last.clientX) - frame.dataX(event.clientX);
-                const dy = frame.dataY(last.clientY) - frame.dataY(event.clientY);
-                setWindow(panWindow(frame, dx, dy));
-            } else if (pointers.size === 2) {  // a pinch: the pointers' spread changes the zoom
-                const [a, b] = [...pointers.values()];
-                const other = a === event ? b : a;
-                const spread = (p, q) => Math.hypot(p.clientX - q.clientX, p.clientY - q.clientY);
-                const factor = spread(last, other) / Math.max(spread(event, other), 1);
-                const { x, y } = pointed('main', event);
-                setWindow(zoomWindow(frame, factor, x, y));
-            }
-            return;
-        }
-        readAt(which, readoutAt(which, pointed(which, event).x));
+    const element = plots[which];
+    const read = (event) => readAt(which, readoutAt(which, pointed(which, event).x));
+    // A finger reads where it lands and as it moves; a second one on the main plot pinches.
+    element.addEventListener('pointerdown', (event) => {
+        if (event.pointerType !== 'touch') return;
+        untouched.set(event.pointerId, state.readout[which]);
+        if (which === 'main') fingers.set(event.pointerId, event);
+        if (which === 'toe' || fingers.size === 1) read(event);
     });
-    element.addEventListener('pointerleave', () => readAt(which, null));
+    element.addEventListener('pointermove', (event) => {
+        if (which === 'main' && fingers.size > 1 && fingers.has(event.pointerId)) {
+            pinch(event);
+        } else if (which === 'main' && drag?.pointerId === event.pointerId) {
+            const frame = state.frames.main;
+            const dx = frame.dataX(drag.clientX) - frame.dataX(event.clientX);
+            const dy = frame.dataY(drag.clientY) - frame.dataY(event.clientY);
+            drag = event;
+            setWindow(panWindow(frame, dx, dy));
+        } else if (event.pointerType !== 'touch' || untouched.has(event.pointerId)) {
+            if (fingers.has(event.pointerId)) fingers.set(event.pointerId, event);
+            read(event);
+        }
+    });
+    // The browser took the finger to scroll the page: its read-out is undone.
+    element.addEventListener('pointercancel', (event) => {
+        if (untouched.has(event.pointerId) && fingers.size <= 1) readAt(which, untouched.get(event.pointerId));
+    });
+    for (const type of ['pointerup', 'pointercancel']) {
+        element.addEventListener(type, (event) => {
+            fingers.delete(event.pointerId);
+            untouched.delete(event.pointerId);
+            if (drag?.pointerId === event.pointerId) drag = null;
+        });
+    }
+    // A mouse's read-out leaves with it; a finger's stays until the next touch elsewhere.
+    element.addEventListener('pointerleave', (event) => {
+        if (event.pointerType !== 'touch') readAt(which, null);
+    });
     element.addEventListener('keydown', (event) => {
         const inverse = which === 'main' && state.view === 'inverse';
         const frame = state.frames[which];
@@ -572,21 +632,34 @@ for (const which of ['main', 'toe']) {
         readAt(which, Math.min(Math.max(at, low), high));
     });
 }
-const plot = $('plot');
+const plot = plots.main;
 plot.addEventListener('wheel', (event) => {
     event.preventDefault();
     const { frame, x, y } = pointed('main', event);
     setWindow(zoomWindow(frame, Math.exp(Math.max(Math.min(event.deltaY, 200), -200) * 0.002), x, y));
 }, { passive: false });
 plot.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') return;
     event.preventDefault();  // a drag pans: it selects no text and drags nothing away
     plot.focus();
-    pointers.set(event.pointerId, event);
+    drag = event;
     plot.setPointerCapture(event.pointerId);
 });
-for (const type of ['pointerup', 'pointercancel']) {
-    plot.addEventListener(type, (event) => pointers.delete(event.pointerId));
+// Two fingers on the main plot are the plot's: the page neither scrolls nor zooms under them.
+for (const type of ['touchstart', 'touchmove']) {
+    plot.addEventListener(type, (event) => {
+        if (event.targetTouches.length > 1 && event.cancelable) event.preventDefault();
+    }, { passive: false });
 }
+// A touch elsewhere ends a plot's read-out. Its path, not its target: the plot's own read
+// redraws it, and the element touched leaves the page.
+document.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'touch') return;
+    const path = event.composedPath();
+    for (const which of ['main', 'toe']) {
+        if (!path.includes(plots[which]) && state.readout[which] !== null) readAt(which, null);
+    }
+});
 $('reset-zoom').addEventListener('click', () => {
     delete state.windows[state.view];
     drawViews();
@@ -611,8 +684,8 @@ resized.observe($('toe-view'));
 $('multiplier').addEventListener('input', update);
 $('peak-scale').addEventListener('input', () => {
     const read = readInt32($('peak-scale').value, 'the peak scale');
-    if (read.error === undefined && read.value >= 0 && read.value <= 255) {
-        $('peak-scale-slider').value = String(read.value);
+    if (read.error === undefined) {  // at its end for a scale beyond its range
+        $('peak-scale-slider').value = String(Math.min(Math.max(read.value, 0), 255));
     }
     update();
 });
@@ -641,9 +714,21 @@ function selectValue(select, value) {
     select.value = text;
 }
 
+// The settings from the URL's hash, each curve made anew; what cannot be read, or is given a
+// second time, is named in a warning.
 function readUrl() {
+    for (const curve of state.curves) curve.item.remove();
+    state.curves = [];
+    state.windows = {};
+    state.readout = { main: null, toe: null };
     const params = new URLSearchParams(location.hash.slice(1));
     const unread = [];
+    const seen = new Set();
+    const repeated = [];  // a key's later values: its first stands
+    for (const [key, value] of params) {
+        if (seen.has(key)) repeated.push(`${key}=${value}`);
+        seen.add(key);
+    }
     const gammas = [];
     for (const text of params.has('gamma') ? params.get('gamma').split(',') : []) {
         const read = readGamma(text);
@@ -653,25 +738,44 @@ function readUrl() {
             gammas.push(read.value);
         }
     }
+    // A curve without a colour of its own has an empty place in the list.
     const colours = (params.get('colours') ?? '').split(',');
+    const readable = (colour) => /^#[0-9a-fA-F]{6}$/.test(colour);
+    const colourAt = (i) => (readable(colours[i] ?? '') ? colours[i] : '');
+    if (colours.some((colour) => colour !== '' && !readable(colour))) {
+        unread.push(`colours=${params.get('colours')}`);
+    }
     const whole = (name, fallback) => {
         if (!params.has(name)) return fallback;
         const read = readInt32(params.get(name), name);
         if (read.error !== undefined) unread.push(`${name}=${params.get(name)}`);
         return read.error === undefined ? read.value : fallback;
     };
-    (gammas.length ? gammas : DEFAULTS.gammas).forEach((gamma, i) =>
-        addCurve(gamma, /^#[0-9a-fA-F]{6}$/.test(colours[i] ?? '') ? colours[i] : ''));
+    (gammas.length ? gammas : DEFAULTS.gammas).forEach((gamma, i) => addCurve(gamma, colourAt(i)));
     $('multiplier').value = whole('multiplier', DEFAULTS.levelMultiplier);
     const peakScale = whole('peak-scale', DEFAULTS.peakScale);
     $('peak-scale').value = peakScale;
     $('peak-scale-slider').value = String(Math.min(Math.max(peakScale, 0), 255));
     selectValue($('mode'), whole('mode', DEFAULTS.mode));
     selectValue($('sub-mode'), whole('sub-mode', DEFAULTS.subMode));
-    showError($('url-warning'), unread.length ? `The link's ${unread.join(', ')} could not be ` +
-        'read (a gamma from 0 to 5, given once; whole numbers for the rest): the defaults stand ' +
-        'in for them.' : '');
+    const warnings = [];
+    if (unread.length) {
+        warnings.push(`The link's ${unread.join(', ')} could not be read (a gamma from 0 to 5, ` +
+            'given once; a colour as #rrggbb; whole numbers for the rest): the defaults stand in ' +
+            'for them.');
+    }
+    if (repeated.length) {
+        warnings.push(`The link gives a setting twice: the first stands, and ${repeated.join(', ')} ` +
+            `${repeated.length === 1 ? 'is' : 'are'} left out.`);
+    }
+    showError($('url-warning'), warnings.join(' '));
 }
 
 readUrl();
 update();
+// A link edited or followed after the page opened; the page's own changes replace the hash
+// without this event.
+window.addEventListener('hashchange', () => {
+    readUrl();
+    update();
+});

@@ -82,7 +82,11 @@ function visibleRuns(f, points) {
     return runs.map((r) => r.join(' '));
 }
 
-// Draws series [{ colour, points: [[x, y], ...] }] into the container, boxWidth CSS px wide:
+// A curve's stroke as SVG attributes: its colour, and its dash unless it is solid.
+export const lineAttributes = ({ colour, dash = '' }) =>
+    `stroke="${colour}"${dash ? ` stroke-dasharray="${dash}"` : ''}`;
+
+// Draws series [{ colour, dash, points: [[x, y], ...] }] into the container, boxWidth CSS px wide:
 // the grid and curves in an SVG over the frame alone, the labels as text around it (where
 // their contrast with the page is plain to check). cursor, when given, is an x to mark.
 // Returns the frame, in the container's pixels, for reading the pointer back.
@@ -111,9 +115,9 @@ export function drawPlot(container, { series, window, width: boxWidth, xLabel, y
     svg += `<rect class="frame" x="0.5" y="0.5" width="${w - 1}" height="${h - 1}"/>`;
     const shifted = { ...f, x: (v) => f.x(v) - f.left, y: (v) => f.y(v) - f.top,
         left: 0, right: w, top: 0, bottom: h };
-    for (const { colour, points } of series) {
-        for (const run of visibleRuns(shifted, points)) {
-            svg += `<polyline class="curve" stroke="${colour}" points="${run}"/>`;
+    for (const line of series) {
+        for (const run of visibleRuns(shifted, line.points)) {
+            svg += `<polyline class="curve" ${lineAttributes(line)} points="${run}"/>`;
         }
     }
     if (cursor !== null && cursor >= window.x0 && cursor <= window.x1) {
