@@ -65,7 +65,7 @@ bool parseFormat(const std::string& text, OutputFormat& format) {
     static constexpr std::pair<const char*, OutputFormat> NAMES[] = {
         {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv},   {"json", OutputFormat::Json},
         {"c", OutputFormat::C},       {"cube", OutputFormat::Cube}, {"spi1d", OutputFormat::Spi1d},
-        {"icc", OutputFormat::Icc}};
+        {"icc", OutputFormat::Icc},   {"cal", OutputFormat::Cal}};
     for (const auto& [name, value] : NAMES) {
         if (text == name) {
             format = value;
@@ -103,7 +103,13 @@ bool applyValue(const std::string& name, const std::string& value, CurveOptions&
     } else if (name == "--format") {
         ok = parseFormat(value, options.format);
         options.formatGiven = true;
-        expected = "text, csv, json, c, cube, spi1d or icc";
+        expected = "text, csv, json, c, cube, spi1d, icc or cal";
+    } else if (name == "--panel-gamma") {
+        // Above 0 (0 would light every code alike) and up to 5, where the pow's bound holds.
+        ok = parseWhole(value, options.panelGamma) && options.panelGamma > 0.0 &&
+             options.panelGamma <= 5.0;
+        options.panelGammaGiven = true;
+        expected = "a number above 0, up to 5";
     } else if (name == "--output") {
         ok = !value.empty();
         options.outputPath = value;
@@ -122,7 +128,7 @@ bool applyValue(const std::string& name, const std::string& value, CurveOptions&
 bool takesValue(const std::string& name) {
     return name == "--gamma" || name == "--multiplier" || name == "--peak-scale" ||
            name == "--mode" || name == "--sub-mode" || name == "--format" || name == "--plot" ||
-           name == "--output";
+           name == "--output" || name == "--panel-gamma";
 }
 
 bool isFlag(const std::string& name) {
@@ -191,6 +197,10 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
         error = "--plot and --format cannot be used together (a plot is always SVG)";
         return false;
     }
+    if (options.panelGammaGiven && options.format != OutputFormat::Icc) {
+        error = "--panel-gamma describes the display in an ICC profile: only with --format icc";
+        return false;
+    }
     if (!options.plotPath.empty() && !options.outputPath.empty()) {
         error = "--plot and --output cannot be used together (--plot names its own file)";
         return false;
@@ -200,7 +210,7 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
 
 bool isColourFormat(OutputFormat format) {
     return format == OutputFormat::Cube || format == OutputFormat::Spi1d ||
-           format == OutputFormat::Icc;
+           format == OutputFormat::Icc || format == OutputFormat::Cal;
 }
 
 std::string curveUsage() {

@@ -16,12 +16,18 @@ set(cases
     "--gamma=0.5,1.0,1.8"
     "--gamma=2.2|--peak-scale=300"
     "--gamma=1.5|--multiplier=1|--mode=3"
-    "--gamma=2.6|--multiplier=256|--mode=3|--sub-mode=3")
+    "--gamma=2.6|--multiplier=256|--mode=3|--sub-mode=3"
+    "--gamma=2.2|--panel-gamma=2.2"
+    "--gamma=1.8,2.2,2.4|--panel-gamma=0.45")
 set(index 0)
 set(differ "")
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" settings "${case}")
-    foreach(format IN ITEMS cube spi1d icc)
+    set(formats cube spi1d icc cal)
+    if(case MATCHES "panel-gamma")
+        set(formats icc)
+    endif()
+    foreach(format IN LISTS formats)
         set(file "${WORK_DIR}/${index}.${format}")
         execute_process(COMMAND ${EMULATOR} "${TOOL}" ${settings} --format ${format} --output "${file}"
                         RESULT_VARIABLE status ERROR_QUIET)
