@@ -64,10 +64,30 @@ export declare function cubeFile(settings: ColourFileSettings): string;
 export declare function spi1dFile(settings: ColourFileSettings): string;
 
 /**
- * An ICC display profile (version 2.4) with sRGB primaries and linear tone curves, whose vcgt
- * tag holds the tables as 3 x 256 16-bit ramps, round(code x 65535 / full-range code).
+ * An ICC display profile (version 2.4) of the display with the tables loaded: sRGB primaries
+ * adapted to D50, per channel a tone curve of 256 entries holding the panel's light at each
+ * input code, (code / full-range code)^panelGamma, and a vcgt tag holding the tables as
+ * 3 x 256 16-bit ramps, round(code x 65535 / full-range code).
  * @param options.creationTime whole seconds since 1970 (UTC) that date it; default now.
- * @throws {RangeError} as cubeFile, or a creationTime outside 0 to the end of 9999.
+ * @param options.panelGamma the panel's own response, above 0 and up to 5; default 1, a panel
+ *   whose light is linear in its drive.
+ * @throws {RangeError} as cubeFile, a creationTime outside 0 to the end of 9999, or a
+ *   panelGamma outside its range.
  */
 export declare function iccProfile(settings: ColourFileSettings,
-                                   options?: { creationTime?: number }): Uint8Array;
+                                   options?: { creationTime?: number, panelGamma?: number }): Uint8Array;
+
+/**
+ * An ArgyllCMS calibration file (.cal, CGATS): 256 sets of RGB_I (i / 255) and RGB_R, RGB_G,
+ * RGB_B (code / full-range code, clamped), which dispwin loads and iccvcgt -i puts in a profile.
+ * @throws {RangeError} as cubeFile.
+ */
+export declare function calFile(settings: ColourFileSettings): string;
+
+/**
+ * What tevorlin-curve prints on stderr beside a colour-tool file of these settings, one line
+ * each without the "tevorlin-curve: " prefix: how many entries of a table were clamped, where
+ * a clamped table first falls and by how much, a last entry below the full-range code.
+ * @throws {RangeError} as cubeFile.
+ */
+export declare function colourWarnings(settings: ColourFileSettings): string[];

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What tevorlin-curve writes for tables of the given settings: its text, CSV, JSON and C
-// formats, its SVG plot, and the files colour tools read (a .cube or .spi1d 1D LUT and an ICC
-// display profile whose vcgt tag holds the tables). They are made by the tool's own writers,
+// formats, its SVG plot, and the files colour tools read (a .cube or .spi1d 1D LUT, an ICC
+// display profile whose vcgt tag holds the tables, an ArgyllCMS .cal) and the warnings the
+// tool prints beside them. They are made by the tool's own writers,
 // compiled to WebAssembly, so they are byte for byte the tool's output. The same module gives
 // the full-range code and a toe curve's figures from the library's own code.
 import { instantiateEmbeddedSync } from './embedded_module.js';
@@ -12,11 +13,12 @@ import { writersWasmBase64 } from './tevorlin_writers_wasm.js';
 // loads faster.
 let compiledWriters = null;
 const writersModule = () => (compiledWriters ??= instantiateEmbeddedSync(writersWasmBase64));
-const FORMATS = { text: 0, csv: 1, json: 2, c: 3, svg: 4, cube: 5, spi1d: 6, icc: 7 };
+const FORMATS = { text: 0, csv: 1, json: 2, c: 3, svg: 4, cube: 5, spi1d: 6, icc: 7, cal: 8,
+    warnings: 9 };
 // The latest creation time a profile can state: the end of 9999.
 const LATEST_TIME = 253402300799;
 
-function writeFile(format, settings, creationTime) {
+function writeFile(format, settings, creationTime, panelGamma = 1) {
     if (settings === null || typeof settings !== 'object') {
         throw new TypeError('settings must be an object');
     }
@@ -41,7 +43,7 @@ function writeFile(format, settings, creationTime) {
     new Float64Array(memory.buffer, writers.gammasAddress(), gammas.length).set(gammas);
     const { levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
     const length = writers.writeFile(FORMATS[format], gammas.length, levelMultiplier, peakScale,
-        mode, subMode, creationTime);
+        mode, subMode, creationTime, panelGamma);
     const bytes = new Uint8Array(memory.buffer, writers.resultAddress(), Math.abs(length));
     if (length < 0) {
         throw new RangeError(new TextDecoder().decode(bytes));
@@ -104,13 +106,32 @@ export function spi1dFile(settings) {
 }
 
 /**
- * An ICC display profile (version 2.4) whose vcgt tag holds the tables as 16-bit ramps;
- * creationTime, in whole seconds since 1970 (UTC), dates it (default: now).
+ * An ICC display profile (version 2.4) of the display with the tables loaded: tone curves of
+ * the panel's light, drive^panelGamma (default 1), and the tables as 16-bit ramps in its vcgt
+ * tag; creationTime, in whole seconds since 1970 (UTC), dates it (default: now).
  */
-export function iccProfile(settings, { creationTime = Math.floor(Date.now() / 1000) } = {}) {
+export function iccProfile(settings, { creationTime = Math.floor(Date.now() / 1000),
+    panelGamma = 1 } = {}) {
     if (!Number.isInteger(creationTime) || creationTime < 0 || creationTime > LATEST_TIME) {
         throw new RangeError(
             `creationTime must be whole seconds from 0 to ${LATEST_TIME}, not ${creationTime}`);
     }
-    return writeFile('icc', settings, creationTime);
+    if (typeof panelGamma !== 'number' || !(panelGamma > 0 && panelGamma <= 5)) {
+        throw new RangeError(`panelGamma must be a number above 0, up to 5, not ${panelGamma}`);
+    }
+    return writeFile('icc', settings, creationTime, panelGamma);
+}
+
+/** An ArgyllCMS calibration file (.cal), which dispwin loads and iccvcgt -i puts in a profile. */
+export function calFile(settings) {
+    return text('cal', settings);
+}
+
+/**
+ * What tevorlin-curve says on stderr beside a colour-tool file of these settings, a line each
+ * (without its "tevorlin-curve: "): clamped entries, a table that falls, one that stops short
+ * of full drive; empty when there is nothing to say.
+ */
+export function colourWarnings(settings) {
+    return text('warnings', settings).split('\n').filter((line) => line !== '');
 }

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // tevorlin/files against the native tool: for random settings and sets of gammas, every table
 // format, the SVG plot and the .cube, .spi1d and ICC files (clamped tables and mode 3 among
-// them) byte for byte what tevorlin-curve writes (the native build's, or the one
-// TEVORLIN_CURVE names), and the refusals.
+// them) and the .cal file byte for byte what tevorlin-curve writes (the native build's, or the
+// one TEVORLIN_CURVE names), its warnings what it prints on stderr, and the refusals.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 
 import { generator, loadPackage, runTool, toolPath } from './support.mjs';
 
-const { cubeFile, fullRangeCode, spi1dFile, iccProfile, svgPlot, tableText, toeFigures } = await loadPackage('files.js');
+const { calFile, colourWarnings, cubeFile, fullRangeCode, spi1dFile, iccProfile, svgPlot, tableText,
+    toeFigures } = await loadPackage('files.js');
 const { gammaTable } = await loadPackage();
 const EPOCH = 1700000000;
 
@@ -71,12 +73,21 @@ test('every colour file equals the tool\'s bytes', { skip: !existsSync(toolPath)
         };
         const settings = { ...s, gamma: gammas.length === 1 ? gammas[0] : gammas };
         const where = `gammas ${gammas}, ${JSON.stringify(s)}`;
-        const tool = (format) => runTool(gammas.map(String), s, [`--format=${format}`],
+        const tool = (format) => runTool(gammas.map(String), s, [...`--format=${format}`.split(' ')],
             { encoding: 'buffer', env: { SOURCE_DATE_EPOCH: String(EPOCH) } });
         assert.equal(cubeFile(settings), tool('cube').toString('utf8'), `cube, ${where}`);
         assert.equal(spi1dFile(settings), tool('spi1d').toString('utf8'), `spi1d, ${where}`);
+        assert.equal(calFile(settings), tool('cal').toString('utf8'), `cal, ${where}`);
         assert.deepEqual(Buffer.from(iccProfile(settings, { creationTime: EPOCH })), tool('icc'),
             `icc, ${where}`);
+        const panelGamma = pick([2.2, 0.45, 1.8, 5, random() * 5 + 1e-3]);
+        assert.deepEqual(Buffer.from(iccProfile(settings, { creationTime: EPOCH, panelGamma })),
+            tool(`icc --panel-gamma=${panelGamma}`), `icc, panel gamma ${panelGamma}, ${where}`);
+        const printed = spawnSync(toolPath, [`--gamma=${gammas.join(',')}`,
+            `--multiplier=${s.levelMultiplier}`, `--peak-scale=${s.peakScale}`, `--mode=${s.mode}`,
+            `--sub-mode=${s.subMode}`, '--format=cube'], { encoding: 'utf8' });
+        assert.deepEqual(colourWarnings(settings).map((line) => `tevorlin-curve: ${line}\n`).join(''),
+            printed.stderr, `warnings, ${where}`);
     }
 });
 
@@ -91,6 +102,11 @@ test('the refusals name what is wrong', () => {
         [() => iccProfile({ gamma: 2.2 }, { creationTime: 1.5 }), RangeError, /creationTime/],
         [() => iccProfile({ gamma: 2.2 }, { creationTime: -1 }), RangeError, /creationTime/],
         [() => iccProfile({ gamma: 2.2 }, { creationTime: 253402300800 }), RangeError, /creationTime/],
+        [() => iccProfile({ gamma: 2.2 }, { panelGamma: 0 }), RangeError, /panelGamma/],
+        [() => iccProfile({ gamma: 2.2 }, { panelGamma: 5.5 }), RangeError, /panelGamma/],
+        [() => iccProfile({ gamma: 2.2 }, { panelGamma: '2.2' }), RangeError, /panelGamma/],
+        [() => calFile({ gamma: [2.2, 1.8] }), RangeError, /one gamma or three/],
+        [() => colourWarnings({ gamma: 2.2, mode: 4 }), RangeError, /no output range/],
         [() => tableText({ gamma: 2.2 }, 'svg'), RangeError, /format must be/],
         [() => tableText({ gamma: [] }), RangeError, /from 1 to 64 gammas/],
         [() => svgPlot({ gamma: Array.from({ length: 65 }, (_, i) => i / 20) }), RangeError,
@@ -103,6 +119,14 @@ test('the refusals name what is wrong', () => {
         assert.throws(call, (error) => error instanceof type && message.test(error.message),
             call.toString());
     }
+});
+
+test('the warnings: a clamped table, one that falls, one short of full drive', () => {
+    assert.deepEqual(colourWarnings({ gamma: 1 }), []);
+    assert.deepEqual(colourWarnings({ gamma: 2.2 }),
+        ['the table (gamma 2.2) ends at 4060 of 4095 (0.99145): the display is never driven to full']);
+    assert.match(colourWarnings({ gamma: [1, 2.2, 1.8], peakScale: 0 }).join('\n'),
+        /^the green table \(gamma 2.2\) falls by 254 at entry 255 /m);
 });
 
 test('a profile is dated now unless told otherwise', () => {
