@@ -31,6 +31,9 @@ CASES = {
     "falls_to_zero": ["--peak-scale", "0"],
     "one_channel_falls": ["--gamma", "1.0,2.2,1.8", "--peak-scale", "1"],
 }
+# Cases for the warnings and the readers' view of a falling curve: their LUTs are loaded but not
+# mapped entry by entry, which the cases above do (a call of ociochecklut each).
+WARNING_CASES = {"falls_to_zero", "one_channel_falls"}
 # Panel gammas for the profiles: the tone curves are the panel's light, drive^panel gamma.
 PANEL_GAMMAS = ("1", "2.2", "0.45")
 EPOCH = "1700000000"  # 2023-11-14 22:13:20 UTC
@@ -106,6 +109,8 @@ def check_lut(name, path, channels, top):
     loaded = run(["ociochecklut", "-v", str(path)])
     expect(loaded.returncode == 0 and "arning" not in loaded.stdout + loaded.stderr and
            not loaded.stderr, f"{path.name}: ociochecklut -v says {loaded.stdout + loaded.stderr!r}")
+    if name in WARNING_CASES:
+        return
 
     def mapped(start):
         inputs = [(start + k) % 256 for k in range(3)]
