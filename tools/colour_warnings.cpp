@@ -2,8 +2,10 @@
 // The warnings of the colour-tool files, written once for the tool and the explorer.
 #include "colour_warnings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <functional>
 
 namespace tevorlin::cli {
 
@@ -18,38 +20,42 @@ std::string fiveDecimals(int32_t code, int32_t fullRange) {
     return {text, result.ptr};
 }
 
+// The warnings of one clamped table, named by which, into lines.
+void warnOfTable(const std::string& which, const std::array<int32_t, TEVORLIN_TABLE_SIZE>& codes,
+                 int clamped, int32_t fullRange, std::vector<std::string>& lines) {
+    const std::string range = integerText(fullRange);
+    if (clamped != 0) {
+        lines.push_back(integerText(clamped) + " of 256 entries of " + which + " clamped to 0.." +
+                        range);
+    }
+    const auto fall = std::adjacent_find(codes.begin(), codes.end(), std::greater<>());
+    if (fall != codes.end()) {
+        const auto entry = static_cast<int64_t>(fall - codes.begin()) + 1;
+        lines.push_back(which + " falls by " + integerText(fall[0] - fall[1]) + " at entry " +
+                        integerText(entry) + " (from " + integerText(fall[0]) + " to " +
+                        integerText(fall[1]) + " of " + range +
+                        "): not monotone, so a reader that inverts it goes wrong");
+    }
+    if (codes.back() < fullRange) {
+        lines.push_back(which + " ends at " + integerText(codes.back()) + " of " + range + " (" +
+                        fiveDecimals(codes.back(), fullRange) +
+                        "): the display is never driven to full");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> colourWarnings(const std::vector<CurveTable>& tables,
                                         const ColourChannels& channels) {
     static const char* const COLOURS[] = {"red", "green", "blue"};
     std::vector<std::string> lines;
-    const std::string range = integerText(channels.fullRange);
     for (size_t i = 0; i < tables.size() && i < channels.codes.size(); ++i) {
-        const std::string which =
-            (tables.size() == 1 ? std::string("the table")
-                                : std::string("the ") + COLOURS[i] + " table") +
-            " (gamma " + formatGamma(tables[i].gamma) + ")";
-        const auto& codes = channels.codes[i];
-        if (channels.clamped[i] != 0) {
-            lines.push_back(integerText(channels.clamped[i]) + " of 256 entries of " + which +
-                            " clamped to 0.." + range);
-        }
-        for (size_t input = 1; input < codes.size(); ++input) {
-            if (codes[input] < codes[input - 1]) {
-                lines.push_back(
-                    which + " falls by " + integerText(codes[input - 1] - codes[input]) +
-                    " at entry " + integerText(static_cast<int64_t>(input)) + " (from " +
-                    integerText(codes[input - 1]) + " to " + integerText(codes[input]) + " of " +
-                    range + "): not monotone, so a reader that inverts it goes wrong");
-                break;
-            }
-        }
-        if (codes.back() < channels.fullRange) {
-            lines.push_back(which + " ends at " + integerText(codes.back()) + " of " + range +
-                            " (" + fiveDecimals(codes.back(), channels.fullRange) +
-                            "): the display is never driven to full");
-        }
+        std::string which =
+            tables.size() == 1 ? "the table" : std::string("the ") + COLOURS[i] + " table";
+        which += " (gamma ";
+        which += formatGamma(tables[i].gamma);
+        which += ')';
+        warnOfTable(which, channels.codes[i], channels.clamped[i], channels.fullRange, lines);
     }
     return lines;
 }
