@@ -10,7 +10,7 @@ export interface TableSettings extends Omit<GammaSettings, 'gamma'> {
 /**
  * The tables as tevorlin-curve prints them (its --format text, csv, json or c).
  * @throws {RangeError} a format other than those, no gamma or more than 64, a repeated gamma,
- *   or a setting gammaTable refuses.
+ *   three peak scales (a colour-tool file's alone), or a setting gammaTable refuses.
  * @throws {TypeError} settings that gammaTable refuses as such.
  */
 export declare function tableText(settings: TableSettings,
@@ -46,16 +46,18 @@ export declare function fullRangeCode(settings: Omit<GammaSettings, 'gamma'> & {
 export declare function toeFigures(settings: GammaSettings): ToeFigures | null;
 
 /** The settings of a colour-tool file: one gamma (the same curve in red, green and blue) or
- * three (red, green, blue). */
-export interface ColourFileSettings extends Omit<GammaSettings, 'gamma'> {
+ * three (red, green, blue), and one peak scale for all or three (red, green and blue's own, as
+ * tevorlin-curve --peak-scale 255,240,230 gives them). */
+export interface ColourFileSettings extends Omit<GammaSettings, 'gamma' | 'peakScale'> {
     gamma: number | [number] | [number, number, number];
+    peakScale?: number | [number, number, number];
 }
 
 /**
  * A 1D .cube LUT: TITLE, LUT_1D_SIZE 256, the domain 0 to 1, and 256 rows of red, green and
  * blue, each entry code / full-range code with codes outside the range clamped.
- * @throws {RangeError} a count of gammas other than 1 or 3, a repeated gamma, settings with no
- *   output range, or a setting gammaTable refuses.
+ * @throws {RangeError} a count of gammas other than 1 or 3, three peak scales beside two gammas,
+ *   a repeated gamma, settings with no output range, or a setting gammaTable refuses.
  */
 export declare function cubeFile(settings: ColourFileSettings): string;
 

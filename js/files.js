@@ -22,27 +22,43 @@ function writeFile(format, settings, creationTime, panelGamma = 1) {
     if (settings === null || typeof settings !== 'object') {
         throw new TypeError('settings must be an object');
     }
-    const gammas = Array.isArray(settings.gamma) ? settings.gamma : [settings.gamma];
+    const given = Array.isArray(settings.gamma) ? settings.gamma : [settings.gamma];
+    const peaks = Array.isArray(settings.peakScale) ? settings.peakScale : [settings.peakScale ?? 255];
     const colourFile = FORMATS[format] > FORMATS.svg;
-    if (colourFile && gammas.length !== 1 && gammas.length !== 3) {
+    if (colourFile && given.length !== 1 && given.length !== 3) {
         throw new RangeError('colour-tool formats take one gamma or three (red, green, blue), ' +
-                             `not ${gammas.length}`);
+                             `not ${given.length}`);
     }
     const writers = writersModule();
-    if (gammas.length < 1 || gammas.length > writers.maxTables()) {
-        throw new RangeError(`give from 1 to ${writers.maxTables()} gammas, not ${gammas.length}`);
+    if (given.length < 1 || given.length > writers.maxTables()) {
+        throw new RangeError(`give from 1 to ${writers.maxTables()} gammas, not ${given.length}`);
     }
-    if (new Set(gammas).size !== gammas.length) {
+    if (new Set(given).size !== given.length) {
         throw new RangeError('each gamma may be given once');
     }
+    if (peaks.length !== 1 && peaks.length !== 3) {
+        throw new RangeError(`give one peakScale or three (red, green, blue), not ${peaks.length}`);
+    }
+    for (const peakScale of peaks) {
+        gammaTable({ ...settings, gamma: given[0], peakScale });  // refuses what it refuses
+    }
     const { memory } = writers;
-    const tables = new Int32Array(memory.buffer, writers.tablesAddress(), gammas.length * TABLE_SIZE);
+    new Float64Array(memory.buffer, writers.gammasAddress(), given.length).set(given);
+    new Int32Array(memory.buffer, writers.peakScalesAddress(), peaks.length).set(peaks);
+    const count = writers.pairTables(given.length, peaks.length, colourFile ? 1 : 0);
+    if (count < 0) {
+        throw new RangeError(new TextDecoder().decode(
+            new Uint8Array(memory.buffer, writers.resultAddress(), -count)));
+    }
+    const gammas = [...new Float64Array(memory.buffer, writers.gammasAddress(), count)];
+    const pairedPeaks = [...new Int32Array(memory.buffer, writers.peakScalesAddress(), count)];
+    const tables = new Int32Array(memory.buffer, writers.tablesAddress(), count * TABLE_SIZE);
     gammas.forEach((gamma, i) => {
-        gammaTable({ ...settings, gamma }, tables.subarray(i * TABLE_SIZE, (i + 1) * TABLE_SIZE));
+        gammaTable({ ...settings, gamma, peakScale: pairedPeaks[i] },
+            tables.subarray(i * TABLE_SIZE, (i + 1) * TABLE_SIZE));
     });
-    new Float64Array(memory.buffer, writers.gammasAddress(), gammas.length).set(gammas);
-    const { levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
-    const length = writers.writeFile(FORMATS[format], gammas.length, levelMultiplier, peakScale,
+    const { levelMultiplier = 16, mode = 1, subMode = 0 } = settings;
+    const length = writers.writeFile(FORMATS[format], count, levelMultiplier, pairedPeaks[0],
         mode, subMode, creationTime, panelGamma);
     const bytes = new Uint8Array(memory.buffer, writers.resultAddress(), Math.abs(length));
     if (length < 0) {

@@ -49,11 +49,19 @@ std::vector<std::string> colourWarnings(const std::vector<CurveTable>& tables,
                                         const ColourChannels& channels) {
     static const char* const COLOURS[] = {"red", "green", "blue"};
     std::vector<std::string> lines;
+    bool peakScalesDiffer = false;
+    for (const CurveTable& table : tables) {
+        peakScalesDiffer |= table.peakScale != tables.front().peakScale;
+    }
     for (size_t i = 0; i < tables.size() && i < channels.codes.size(); ++i) {
         std::string which =
             tables.size() == 1 ? "the table" : std::string("the ") + COLOURS[i] + " table";
         which += " (gamma ";
         which += formatGamma(tables[i].gamma);
+        if (peakScalesDiffer) {
+            which += ", peak scale ";
+            which += integerText(tables[i].peakScale);
+        }
         which += ')';
         warnOfTable(which, channels.codes[i], channels.clamped[i], channels.fullRange, lines);
     }

@@ -61,6 +61,29 @@ bool parseGammaList(const std::string& text, std::vector<double>& gammas, std::s
     return true;
 }
 
+// One peak scale, "255", or three, "255,240,230": red, green and blue's own.
+bool parsePeakScales(const std::string& text, std::vector<int32_t>& peakScales) {
+    std::vector<int32_t> parsed;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        int32_t peakScale = 0;
+        if (!parseWhole(std::string_view(text).substr(start, comma - start), peakScale)) {
+            return false;
+        }
+        parsed.push_back(peakScale);
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (parsed.size() != 1 && parsed.size() != 3) {
+        return false;
+    }
+    peakScales = parsed;
+    return true;
+}
+
 bool parseFormat(const std::string& text, OutputFormat& format) {
     static constexpr std::pair<const char*, OutputFormat> NAMES[] = {
         {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv},   {"json", OutputFormat::Json},
@@ -95,7 +118,11 @@ bool applyValue(const std::string& name, const std::string& value, CurveOptions&
     } else if (name == "--multiplier") {
         ok = parseWhole(value, s.levelMultiplier);
     } else if (name == "--peak-scale") {
-        ok = parseWhole(value, s.peakScale);
+        ok = parsePeakScales(value, options.peakScales);
+        s.peakScale = options.peakScales.front();
+        if (value.find(',') != std::string::npos) {
+            expected = "one whole number, or three (red, green, blue) separated by commas";
+        }
     } else if (name == "--mode") {
         ok = parseWhole(value, s.mode);
     } else if (name == "--sub-mode") {
@@ -223,9 +250,12 @@ std::string curveUsage() {
            "                      tevorlin-curve --gamma 1.8,2.2,2.6\n"
            "  --multiplier N    level multiplier (default 16)\n"
            "                      tevorlin-curve --multiplier 4\n"
-           "  --peak-scale N    top of the curve in steps of 1/255; 255 is the full range\n"
-           "                    (default 255)\n"
+           "  --peak-scale N[,N,N]\n"
+           "                    top of the curve in steps of 1/255; 255 is the full range\n"
+           "                    (default 255); three give red, green and blue their own, in\n"
+           "                    the colour formats (a white balance)\n"
            "                      tevorlin-curve --peak-scale 128\n"
+           "                      tevorlin-curve --peak-scale 255,240,230 --format cube\n"
            "  --mode N          base level count: 0 and 2 give 128, 1 gives 256, 3 takes it\n"
            "                    from --sub-mode (default 1)\n"
            "                      tevorlin-curve --mode 0\n"

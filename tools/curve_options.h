@@ -25,7 +25,9 @@ bool isColourFormat(OutputFormat format);
 
 struct CurveOptions {
     std::vector<double> gammas{2.2};  // one table per gamma
-    CurveSettings settings;
+    CurveSettings settings;           // its peakScale the first of peakScales
+    // One peak scale for every table, or three: red, green and blue's own.
+    std::vector<int32_t> peakScales{255};
     OutputFormat format = OutputFormat::Text;
     bool formatGiven = false;  // --format was on the command line
     // The display's own response, light = drive^panelGamma, that an ICC profile's tone curves

@@ -57,7 +57,7 @@ std::string jsonObject(const CurveSettings& s, const CurveTable& table, const st
     };
     field("gamma", formatGamma(table.gamma));
     field("levelMultiplier", integerText(s.levelMultiplier));
-    field("peakScale", integerText(s.peakScale));
+    field("peakScale", integerText(table.peakScale));
     field("mode", integerText(s.mode));
     field("subMode", integerText(s.subMode));
     field("status", integerText(table.status));

@@ -66,9 +66,10 @@ test('every colour file equals the tool\'s bytes', { skip: !existsSync(toolPath)
             }
         }
         const [mode, subMode] = pick([[0, 0], [1, 0], [2, 0], [3, 0], [3, 1], [3, 3]]);
+        const peak = () => pick([255, 128, 1, 0, -255, 300, Math.floor(random() * 256)]);
         const s = {
             levelMultiplier: pick([1, 4, 16, 256, 1 + Math.floor(random() * 4096)]),
-            peakScale: pick([255, 128, 1, 0, -255, 300, Math.floor(random() * 256)]),
+            peakScale: random() < 0.3 ? [peak(), peak(), peak()] : peak(),  // one, or a channel's own
             mode, subMode,
         };
         const settings = { ...s, gamma: gammas.length === 1 ? gammas[0] : gammas };
@@ -106,6 +107,11 @@ test('the refusals name what is wrong', () => {
         [() => iccProfile({ gamma: 2.2 }, { panelGamma: 5.5 }), RangeError, /panelGamma/],
         [() => iccProfile({ gamma: 2.2 }, { panelGamma: '2.2' }), RangeError, /panelGamma/],
         [() => calFile({ gamma: [2.2, 1.8] }), RangeError, /one gamma or three/],
+        [() => cubeFile({ gamma: 2.2, peakScale: [255, 240] }), RangeError, /one peakScale or three/],
+        [() => cubeFile({ gamma: [1.8, 2.2], peakScale: [1, 2, 3] }), RangeError, /one gamma or three/],
+        [() => tableText({ gamma: 2.2, peakScale: [255, 240, 230] }), RangeError, /colour-tool formats/],
+        [() => svgPlot({ gamma: [1, 2, 3], peakScale: [255, 240, 230] }), RangeError, /colour-tool formats/],
+        [() => spi1dFile({ gamma: 2.2, peakScale: [255, 1.5, 230] }), RangeError, /peakScale/],
         [() => colourWarnings({ gamma: 2.2, mode: 4 }), RangeError, /no output range/],
         [() => tableText({ gamma: 2.2 }, 'svg'), RangeError, /format must be/],
         [() => tableText({ gamma: [] }), RangeError, /from 1 to 64 gammas/],

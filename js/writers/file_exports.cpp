@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The writers' WebAssembly module: tevorlin-curve's own writers (its table formats, its SVG
 // plot and the colour-tool files) for the npm package and the explorer. The host puts up to
-// MAX_TABLES gammas at gammasAddress() and their tables at tablesAddress(), calls writeFile,
+// MAX_TABLES gammas at gammasAddress(), their peak scales at peakScalesAddress() (pairTables
+// pairs them as the tool does) and their tables at tablesAddress(), calls writeFile,
 // and reads the file (or, on a negative length, the tool's one-line error) at resultAddress().
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@ using namespace tevorlin::cli;
 
 constexpr int32_t MAX_TABLES = 64;
 double gammas[MAX_TABLES];
+int32_t peakScales[MAX_TABLES];
 int32_t tables[MAX_TABLES][TEVORLIN_TABLE_SIZE];
 // The last file written. A pointer, not a string: the module runs no constructors or
 // destructors of its own, having no start-up.
@@ -47,7 +49,7 @@ constexpr int32_t WARNINGS = LAST_FORMAT + 1;  // not a file: the colour files' 
 std::vector<CurveTable> tablesGiven(int32_t tableCount) {
     std::vector<CurveTable> curveTables;
     for (size_t i = 0; i < static_cast<size_t>(tableCount); ++i) {
-        CurveTable table{gammas[i], 0, {}};
+        CurveTable table{gammas[i], peakScales[i], 0, {}};
         std::memcpy(table.codes.data(), tables[i], sizeof tables[i]);
         curveTables.push_back(table);
     }
@@ -62,7 +64,33 @@ __attribute__((export_name("maxTables"))) int32_t maxTables() { return MAX_TABLE
 
 __attribute__((export_name("gammasAddress"))) double* gammasAddress() { return gammas; }
 
+__attribute__((export_name("peakScalesAddress"))) int32_t* peakScalesAddress() {
+    return peakScales;
+}
+
 __attribute__((export_name("tablesAddress"))) int32_t* tablesAddress() { return &tables[0][0]; }
+
+// The tables' gammas and peak scales from gammaCount gammas and peakCount peak scales at their
+// addresses, written back there as a pair per table (the tool's rule, for a colour format when
+// colourFormat is 1). Returns the count of tables, or minus the length of an error message.
+__attribute__((export_name("pairTables"))) int32_t pairTables(int32_t gammaCount, int32_t peakCount,
+                                                              int32_t colourFormat) {
+    if (gammaCount < 1 || gammaCount > MAX_TABLES || peakCount < 1 || peakCount > MAX_TABLES) {
+        return putResult("bad arguments to pairTables", true);
+    }
+    std::vector<TableSetting> pairs;
+    std::string error;
+    if (!pairTableSettings(std::vector<double>(gammas, gammas + gammaCount),
+                           std::vector<int32_t>(peakScales, peakScales + peakCount),
+                           colourFormat != 0, pairs, error)) {
+        return putResult(error, true);
+    }
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        gammas[i] = pairs[i].gamma;
+        peakScales[i] = pairs[i].peakScale;
+    }
+    return static_cast<int32_t>(pairs.size());
+}
 
 __attribute__((export_name("resultAddress"))) const char* resultAddress() {
     return result != nullptr ? result->data() : nullptr;

@@ -30,10 +30,13 @@ CASES = {
     "mode_3": ["--gamma", "2.6", "--multiplier", "256", "--mode", "3", "--sub-mode", "3"],
     "falls_to_zero": ["--peak-scale", "0"],
     "one_channel_falls": ["--gamma", "1.0,2.2,1.8", "--peak-scale", "1"],
+    "white_balance": ["--peak-scale", "255,240,230"],
+    "balance_of_three": ["--gamma", "1.8,2.2,2.4", "--peak-scale", "300,0,200"],
 }
-# Cases for the warnings and the readers' view of a falling curve: their LUTs are loaded but not
-# mapped entry by entry, which the cases above do (a call of ociochecklut each).
-WARNING_CASES = {"falls_to_zero", "one_channel_falls"}
+# Cases for the warnings, the readers' view of a falling curve and a peak scale per channel:
+# their LUTs are loaded but not mapped entry by entry, which the cases above do (a call of
+# ociochecklut each).
+WARNING_CASES = {"falls_to_zero", "one_channel_falls", "white_balance", "balance_of_three"}
 # Panel gammas for the profiles: the tone curves are the panel's light, drive^panel gamma.
 PANEL_GAMMAS = ("1", "2.2", "0.45")
 EPOCH = "1700000000"  # 2023-11-14 22:13:20 UTC
@@ -70,8 +73,20 @@ def full_range(args):
 
 
 def expected_channels(tool, args):
-    """Each channel's clamped codes, the tool's tables and the full range."""
-    documents = json.loads(run([tool] + args + ["--format", "json"]).stdout)
+    """Each channel's clamped codes, the tool's tables and the full range. Three peak scales
+    (which the JSON format does not take) give three tables, asked one by one."""
+    options = dict(zip(args[::2], args[1::2]))
+    peaks = options.get("--peak-scale", "255").split(",")
+    if len(peaks) == 3:
+        gammas = options.get("--gamma", "2.2").split(",")
+        gammas = gammas * 3 if len(gammas) == 1 else gammas
+        documents = []
+        for gamma, peak in zip(gammas, peaks):
+            alone = dict(options, **{"--gamma": gamma, "--peak-scale": peak})
+            documents.append(json.loads(run([tool] + [w for item in alone.items() for w in item] +
+                                            ["--format", "json"]).stdout))
+    else:
+        documents = json.loads(run([tool] + args + ["--format", "json"]).stdout)
     documents = documents if isinstance(documents, list) else [documents]
     top = full_range(args)
     tables = [d["table"] for d in documents]
@@ -84,9 +99,11 @@ def expected_warnings(tables, channels, documents, top):
     """The lines the tool must print: per table, its clamped entries, where it first falls,
     a last entry below the full range."""
     lines = []
+    peaks_differ = len({d["peakScale"] for d in documents}) > 1
     for k, table in enumerate(tables):
         which = ("the table" if len(tables) == 1 else f"the {COLOURS[k]} table") + \
-            f" (gamma {json.dumps(documents[k]['gamma'])})"
+            f" (gamma {json.dumps(documents[k]['gamma'])}" + \
+            (f", peak scale {documents[k]['peakScale']})" if peaks_differ else ")")
         codes = channels[k]
         count = sum(1 for code in table if code < 0 or code > top)
         if count:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calibration_file.h"
@@ -34,7 +35,7 @@ TEST(RampValue, RoundsCodeTimes65535OverTheFullRangeHalvesUp) {
 }
 
 CurveTable tableOf(double gamma, int32_t code) {
-    CurveTable table{gamma, 0, {}};
+    CurveTable table{gamma, 255, 0, {}};
     table.codes.fill(code);
     return table;
 }
@@ -139,7 +140,7 @@ TEST(IccProfile, HeaderStatesItsSizeVersionClassAndUtcDate) {
 }
 
 TEST(IccProfile, ReservedHeaderBytesAreZeroAndEachToneCurveHasAnEntryPerCode) {
-    CurveTable rising{2.2, 0, {}};
+    CurveTable rising{2.2, 255, 0, {}};
     for (int32_t i = 0; i < TEVORLIN_TABLE_SIZE; ++i) {
         rising.codes[static_cast<size_t>(i)] = i * 16;
     }
@@ -216,6 +217,44 @@ TEST(CalibrationFile, HoldsTheInputAndEachChannelAsFractions) {
     EXPECT_EQ(cal.substr(cal.size() - 9), "END_DATA\n");
 }
 
+TEST(TableSettings, OnePeakScaleServesEveryGammaAndThreePairWithOneGammaOrThree) {
+    const struct {
+        std::vector<double> gammas;
+        std::vector<int32_t> peakScales;
+        bool colourFormat;
+        std::vector<std::pair<double, int32_t>> pairs;  // empty: refused
+    } cases[] = {
+        {{2.2}, {255}, false, {{2.2, 255}}},
+        {{1.8, 2.2, 2.6, 3}, {128}, false, {{1.8, 128}, {2.2, 128}, {2.6, 128}, {3, 128}}},
+        {{2.2}, {255, 240, 230}, true, {{2.2, 255}, {2.2, 240}, {2.2, 230}}},
+        {{1.8, 2.2, 2.4}, {255, 240, 230}, true, {{1.8, 255}, {2.2, 240}, {2.4, 230}}},
+        {{2.2}, {255, 240, 230}, false, {}},  // not a colour format: no channels
+        {{1.8, 2.2}, {255, 240, 230}, true, {}},
+        {{2.2}, {255, 240}, true, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<TableSetting> pairs;
+        std::string error;
+        const bool paired = pairTableSettings(c.gammas, c.peakScales, c.colourFormat, pairs, error);
+        EXPECT_EQ(paired, !c.pairs.empty()) << error;
+        EXPECT_EQ(pairs.size(), c.pairs.size());
+        for (size_t i = 0; i < pairs.size() && i < c.pairs.size(); ++i) {
+            EXPECT_EQ(pairs[i].gamma, c.pairs[i].first);
+            EXPECT_EQ(pairs[i].peakScale, c.pairs[i].second);
+        }
+    }
+}
+
+TEST(TableSettings, TheDescriptionGivesAValueOnceWhereEveryTableHasIt) {
+    const CurveSettings settings;
+    EXPECT_EQ(describeSettings(settings, {{2.2, 255, 0, {}}, {2.2, 240, 0, {}}, {2.2, 230, 0, {}}}),
+              "gamma 2.2, levelMultiplier 16, peakScale 255,240,230, mode 1, subMode 0");
+    EXPECT_EQ(describeSettings(settings, {{1.8, 255, 0, {}}, {2.2, 255, 0, {}}}),
+              "gamma 1.8,2.2, levelMultiplier 16, peakScale 255, mode 1, subMode 0");
+    EXPECT_EQ(describeSettings(settings, {{1.8, 1, 0, {}}, {2.2, 2, 0, {}}, {2.4, 3, 0, {}}}),
+              "gamma 1.8,2.2,2.4, levelMultiplier 16, peakScale 1,2,3, mode 1, subMode 0");
+}
+
 TEST(ColourWarnings, SayWhatIsClampedWhereATableFallsAndThatItStopsShort) {
     CurveTable falls = tableOf(2.2, 4095);
     falls.codes[200] = 4000;  // falls by 95, then rises again
@@ -243,6 +282,10 @@ TEST(ColourWarnings, SayWhatIsClampedWhereATableFallsAndThatItStopsShort) {
          {"the table (gamma 2.2) ends at 4060 of 4095 (0.99145): the display is never driven "
           "to full"}},
         {{tableOf(1.0, 4095)}, {}},
+        // A peak scale per channel names each table's.
+        {{tableOf(2.2, 4095), {2.2, 240, 0, tableOf(2.2, 3822).codes}, tableOf(2.2, 4095)},
+         {"the green table (gamma 2.2, peak scale 240) ends at 3822 of 4095 (0.93333): the "
+          "display is never driven to full"}},
     };
     for (const auto& c : cases) {
         ColourChannels channels;
