@@ -2,7 +2,8 @@
 """tevorlin-curve's colour-tool files, read back by the programs that use them: OpenColorIO's
 ociochecklut maps each .cube and .spi1d entry and reads each profile, Little CMS (through
 icc_reader) reads each profile's vcgt tag and tone curves and transicc converts sRGB greys
-through it, ArgyllCMS's iccdump reads the vcgt and its iccvcgt puts each .cal into a profile,
+through it, ArgyllCMS's iccdump reads the vcgt, its iccvcgt puts each .cal into a profile and
+its dispwin loads each .cal (on a virtual X display, which keeps no ramp to read back),
 for power and toe curves, one gamma and three, clamped and falling tables, mode 3 and panel
 gammas; the warnings on stderr. Then the requests the tool refuses.
 
@@ -277,9 +278,21 @@ def check_calibration(path, cube, channels, top, work_dir):
     expect(read_vcgt(dump.stdout) == want, f"{path.name}: iccvcgt's vcgt is not the table's")
 
 
+def check_dispwin(calibrations, work_dir):
+    """dispwin loads each .cal with no error (it refuses one that lacks a field), all on one
+    virtual X display. (A falling table it parses but cannot set there: "Failed to set
+    VideoLUTs"; those are left out.)"""
+    loaded = run(["xvfb-run", "-a", "sh", "-c", 'for f; do dispwin -d1 "$f" || exit 1; done',
+                  "sh"] + [str(path) for path in calibrations],
+                 dict(os.environ, TMPDIR=str(work_dir)))  # xvfb-run's authority file
+    expect(loaded.returncode == 0 and "Error" not in loaded.stdout + loaded.stderr,
+           f"dispwin: {loaded.stdout[-400:]!r} {loaded.stderr[-400:]!r}")
+
+
 def check_files(tool, icc_reader, work_dir):
     env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
     seen = set()
+    calibrations = []
     for name, args in CASES.items():
         channels, tables, documents, top = expected_channels(tool, args)
         warnings = expected_warnings(tables, channels, documents, top)
@@ -301,11 +314,15 @@ def check_files(tool, icc_reader, work_dir):
                                 name == "typical" and panel_gamma == "1")
                 elif format == "cal":
                     check_calibration(path, work_dir / f"{name}.cube", channels, top, work_dir)
+                    if not any("falls" in w for w in warnings):
+                        calibrations.append(path)
                 else:
                     check_lut(name, path, channels, top)
                 piped = run(command, env, text=False)
                 expect(piped.stdout == path.read_bytes(), f"{path.name}: standard output differs")
     expect(seen == {"clamped", "falls", "ends"}, f"the cases warn only of {seen}")
+    expect(len(calibrations) >= 8, f"dispwin loads only {len(calibrations)} files")
+    check_dispwin(calibrations, work_dir)
 
 
 def check_refusals(tool, work_dir):
