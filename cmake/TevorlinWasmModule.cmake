@@ -3,8 +3,8 @@
 # instantiation (no WASI start-up). It exports GeneratedGammaCurve, its memory, and __heap_base,
 # where a host may put the table: nothing of the module's own lies at or above it.
 # tevorlin_simd.wasm: the same, its fast path in 128-bit SIMD registers (-msimd128), for the
-# engines that validate it; the package takes it where they do, else tevorlin.wasm.
-# Then the npm package `tevorlin` around them, assembled in npm/ of the build tree with the
+# engines that validate it (every one the package supports): the one the package embeds.
+# Then the npm package `tevorlin` around it, assembled in npm/ of the build tree with the
 # project's version, its tarball made by npm pack, and the curve explorer page.
 tevorlin_internals(tevorlin_objects_simd OPTIONS -msimd128)
 foreach(module IN ITEMS tevorlin:tevorlin_objects tevorlin_simd:tevorlin_objects_simd)
@@ -39,8 +39,11 @@ target_link_libraries(tevorlin_writers_wasm PRIVATE tevorlin_objects)  # the toe
 target_include_directories(tevorlin_writers_wasm PRIVATE "${tool_sources}" "${PROJECT_SOURCE_DIR}/src"
     "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
 target_compile_definitions(tevorlin_writers_wasm PRIVATE TEVORLIN_STATIC _LIBCPP_DISABLE_EXTERN_TEMPLATE)
-target_compile_options(tevorlin_writers_wasm PRIVATE -fno-exceptions -fno-rtti)
-target_link_options(tevorlin_writers_wasm PRIVATE -nostartfiles "LINKER:--no-entry" "LINKER:--strip-all")
+# Optimised for size: every bundle of tevorlin/files carries the writers, which write a file
+# in microseconds either way (the library's objects keep their own flags).
+target_compile_options(tevorlin_writers_wasm PRIVATE -fno-exceptions -fno-rtti -Oz)
+target_link_options(tevorlin_writers_wasm PRIVATE -nostartfiles "LINKER:--no-entry" "LINKER:--strip-all"
+                    "LINKER:--export=GeneratedGammaCurve")
 tevorlin_target_defaults(tevorlin_writers_wasm)
 
 find_program(TEVORLIN_NODE node REQUIRED)
@@ -48,8 +51,8 @@ set(package "${PROJECT_BINARY_DIR}/npm")
 set(sources "${PROJECT_SOURCE_DIR}/js")
 configure_file("${sources}/package.json.in" "${package}/package.json" @ONLY)
 set(package_files "")
-foreach(file IN ITEMS index.js index.d.ts gamma_table.js gamma_table.d.ts embedded_module.js
-                     files.js files.d.ts README.md)
+foreach(file IN ITEMS index.js index.d.ts gamma_table.js gamma_table.d.ts core.d.ts settings.js
+                     embedded_module.js files.js files.d.ts README.md)
     add_custom_command(OUTPUT "${package}/${file}"
         COMMAND ${CMAKE_COMMAND} -E copy "${sources}/${file}" "${package}/${file}"
         DEPENDS "${sources}/${file}")
@@ -58,9 +61,8 @@ endforeach()
 add_custom_command(OUTPUT "${package}/LICENSE"
     COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${package}/LICENSE"
     DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
-set(embedded_modules "")  # each module as a JavaScript module of its base64
-foreach(module IN ITEMS tevorlin:wasmBase64 tevorlin_simd:simdWasmBase64
-                       tevorlin_writers:writersWasmBase64)
+set(embedded_modules "")  # each embedded module as a JavaScript module of its hex
+foreach(module IN ITEMS tevorlin_simd:simdWasmHex tevorlin_writers:writersWasmHex)
     string(REPLACE ":" ";" module "${module}")
     list(GET module 0 name)
     list(GET module 1 export)
@@ -70,16 +72,19 @@ foreach(module IN ITEMS tevorlin:wasmBase64 tevorlin_simd:simdWasmBase64
         DEPENDS ${name}_wasm "${sources}/scripts/embed-wasm.mjs")
     list(APPEND embedded_modules "${package}/${name}_wasm.js")
 endforeach()
-# The CommonJS entry, made from the ES modules, and its types (the ES entry's, as CommonJS).
-add_custom_command(OUTPUT "${package}/index.cjs"
-    COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-commonjs.mjs" "${package}" "${package}/index.cjs"
-    DEPENDS "${sources}/scripts/build-commonjs.mjs" "${sources}/scripts/inline-modules.mjs"
-            "${package}/gamma_table.js" "${package}/embedded_module.js" "${package}/tevorlin_wasm.js"
-            "${package}/tevorlin_simd_wasm.js")
-add_custom_command(OUTPUT "${package}/index.d.cts"
-    COMMAND ${CMAKE_COMMAND} -E copy "${sources}/gamma_table.d.ts" "${package}/index.d.cts"
-    DEPENDS "${sources}/gamma_table.d.ts")
-list(APPEND package_files "${package}/index.cjs" "${package}/index.d.cts")
+# The CommonJS entries and their types, made from the ES modules'.
+foreach(entry IN ITEMS index:gamma_table files:files)
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 name)
+    list(GET entry 1 module)
+    add_custom_command(OUTPUT "${package}/${name}.cjs" "${package}/${name}.d.cts"
+        COMMAND "${TEVORLIN_NODE}" "${sources}/scripts/build-commonjs.mjs" "${package}" ${module}.js
+                "${package}/${name}.cjs"
+        DEPENDS "${sources}/scripts/build-commonjs.mjs" "${sources}/scripts/inline-modules.mjs"
+                ${package_files} ${embedded_modules})
+    list(APPEND commonjs_files "${package}/${name}.cjs" "${package}/${name}.d.cts")
+endforeach()
+list(APPEND package_files ${commonjs_files})
 set(tarball "${PROJECT_BINARY_DIR}/tevorlin-${PROJECT_VERSION}.tgz")
 add_custom_command(OUTPUT "${tarball}"
     COMMAND npm pack --silent --pack-destination "${PROJECT_BINARY_DIR}" > /dev/null

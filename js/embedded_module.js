@@ -1,32 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Instantiates a WebAssembly module embedded as base64, which imports nothing; returns its
-// exports: in a promise, or at once (Node compiles a module of any size synchronously;
-// browsers allow it only for small ones). Given several builds of one module, it takes the
-// first this engine validates (a SIMD build, say, before its scalar twin).
-function decodeBase64(text) {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) {
-        bytes[i] = binary.charCodeAt(i);
+// Instantiates a WebAssembly module embedded as hexadecimal text, which imports nothing, and
+// returns its exports. Synchronously: every engine the package runs on compiles a module of
+// this size at once (browsers refuse only modules of several megabytes on the main thread),
+// so no caller waits for a promise and no bundle needs top-level await.
+const nibble = (code) => (code & 0xf) + (code >> 6) * 9;  // '0'..'9' and 'a'..'f'
+
+function decodeHex(text) {
+    const bytes = new Uint8Array(text.length >> 1);
+    for (let i = 0; i < bytes.length; ++i) {
+        bytes[i] = (nibble(text.charCodeAt(2 * i)) << 4) | nibble(text.charCodeAt(2 * i + 1));
     }
     return bytes;
 }
 
-function firstValid(candidates) {
-    for (const base64 of candidates.slice(0, -1)) {
-        const bytes = decodeBase64(base64);
-        if (WebAssembly.validate(bytes)) {
-            return bytes;
-        }
+// `needs` names what the engine must support, for the error an older one gets.
+export function instantiateEmbedded(hex, needs) {
+    const bytes = decodeHex(hex);
+    if (!WebAssembly.validate(bytes)) {
+        throw new Error(`this JavaScript engine cannot run Tevorlin's module: it needs ${needs}`);
     }
-    return decodeBase64(candidates.at(-1));  // the last resort: compiling it says what fails
-}
-
-export async function instantiateEmbedded(...candidates) {
-    const { instance } = await WebAssembly.instantiate(firstValid(candidates), {});
-    return instance.exports;
-}
-
-export function instantiateEmbeddedSync(...candidates) {
-    return new WebAssembly.Instance(new WebAssembly.Module(firstValid(candidates)), {}).exports;
+    return new WebAssembly.Instance(new WebAssembly.Module(bytes), {}).exports;
 }

@@ -4,14 +4,16 @@ import type { GammaSettings } from './index.js';
 /** The settings of the tool's formats and plot: one gamma or several, each given once (at
  * most 64). */
 export interface TableSettings extends Omit<GammaSettings, 'gamma'> {
-    gamma: number | number[];
+    gamma: number | readonly number[];
 }
 
 /**
  * The tables as tevorlin-curve prints them (its --format text, csv, json or c).
  * @throws {RangeError} a format other than those, no gamma or more than 64, a repeated gamma,
  *   three peak scales (a colour-tool file's alone), or a setting gammaTable refuses.
- * @throws {TypeError} settings that gammaTable refuses as such.
+ * @throws {TypeError} settings that gammaTable refuses as such (a peakScale may be an array,
+ *   though), a gamma that is neither a number nor an array of them, or a format that is not a
+ *   string.
  */
 export declare function tableText(settings: TableSettings,
                                   format?: 'text' | 'csv' | 'json' | 'c'): string;
@@ -49,8 +51,8 @@ export declare function toeFigures(settings: GammaSettings): ToeFigures | null;
  * three (red, green, blue), and one peak scale for all or three (red, green and blue's own, as
  * tevorlin-curve --peak-scale 255,240,230 gives them). */
 export interface ColourFileSettings extends Omit<GammaSettings, 'gamma' | 'peakScale'> {
-    gamma: number | [number] | [number, number, number];
-    peakScale?: number | [number, number, number];
+    gamma: number | readonly [number] | readonly [number, number, number];
+    peakScale?: number | readonly [number, number, number];
 }
 
 /**
@@ -73,16 +75,20 @@ export declare function spi1dFile(settings: ColourFileSettings): string;
  * @param options.creationTime whole seconds since 1970 (UTC) that date it; default now.
  * @param options.panelGamma the panel's own response, above 0 and up to 5; default 1, a panel
  *   whose light is linear in its drive.
- * @throws {RangeError} as cubeFile, a creationTime outside 0 to the end of 9999, or a
- *   panelGamma outside its range.
+ * @throws {RangeError} as cubeFile, a creationTime that is not whole seconds from 0 to the
+ *   end of 9999, or a panelGamma outside its range.
+ * @throws {TypeError} as cubeFile, options that are not a plain object or have another key, or
+ *   a creationTime or panelGamma that is not a number.
  */
 export declare function iccProfile(settings: ColourFileSettings,
-                                   options?: { creationTime?: number, panelGamma?: number }): Uint8Array;
+                                   options?: { readonly creationTime?: number,
+                                               readonly panelGamma?: number }): Uint8Array;
 
 /**
  * An ArgyllCMS calibration file (.cal, CGATS): 256 sets of RGB_I (i / 255) and RGB_R, RGB_G,
  * RGB_B (code / full-range code, clamped), which dispwin loads and iccvcgt -i puts in a profile.
  * @throws {RangeError} as cubeFile.
+ * @throws {TypeError} as cubeFile.
  */
 export declare function calFile(settings: ColourFileSettings): string;
 
@@ -91,5 +97,6 @@ export declare function calFile(settings: ColourFileSettings): string;
  * each without the "tevorlin-curve: " prefix: how many entries of a table were clamped, where
  * a clamped table first falls and by how much, a last entry below the full-range code.
  * @throws {RangeError} as cubeFile.
+ * @throws {TypeError} as cubeFile.
  */
 export declare function colourWarnings(settings: ColourFileSettings): string[];

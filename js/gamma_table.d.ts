@@ -22,8 +22,8 @@ export interface GammaSettings {
 }
 
 /**
- * Instantiates the module, once. The package's main entry (import and require alike) has done
- * it before it returns; `tevorlin/core` needs `await ready()` before the first gammaTable.
+ * Instantiates the module now rather than at the first call (which does it when needed).
+ * Never needed; rejects where the engine lacks WebAssembly SIMD.
  */
 export declare function ready(): Promise<void>;
 
@@ -35,6 +35,7 @@ export declare function ready(): Promise<void>;
  *   the int32 range.
  * @throws {TypeError} settings is not a plain object, has a key other than the five, gamma or
  *   a setting is not a number, or out is not an Int32Array of 256 entries.
- * @throws {Error} the module is not instantiated yet (tevorlin/core before ready()).
+ * @throws {Error} the engine lacks WebAssembly SIMD (Node 16.4, Chrome 91, Firefox 89,
+ *   Safari 16.4 and later have it).
  */
 export declare function gammaTable(settings: GammaSettings, out?: Int32Array): Int32Array;

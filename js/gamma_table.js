@@ -1,39 +1,35 @@
 // SPDX-License-Identifier: MIT
 // Tevorlin's gamma tables in JavaScript: the library's own GeneratedGammaCurve, compiled to
-// WebAssembly, so the tables are bit for bit those of the native library. The module is
-// embedded twice, its fast path in 128-bit SIMD and in scalar code: the same tables, the
-// first where the engine validates it. ready() instantiates one, once, and gammaTable()
-// needs it done. index.js awaits it at load, index.cjs (made from this file) compiles it
-// synchronously, as Node allows.
+// WebAssembly (its fast path in 128-bit SIMD), so the tables are bit for bit those of the
+// native library. The module is compiled synchronously by the first call, not at import:
+// importing does nothing, so bundlers may drop what a program does not call, and every entry
+// (import, require, a bundle of any target) is ready at once.
 import { instantiateEmbedded } from './embedded_module.js';
-import { simdWasmBase64 } from './tevorlin_simd_wasm.js';
-import { wasmBase64 } from './tevorlin_wasm.js';
+import { checkedGamma, readSettings, TABLE_SIZE } from './settings.js';
+import { simdWasmHex } from './tevorlin_simd_wasm.js';
 
-/** Number of entries in a table: one per 8-bit input code. */
-export const TABLE_SIZE = 256;
-/** The accepted range of gamma. */
-export const GAMMA_MIN = 0;
-export const GAMMA_MAX = 5;
+export { GAMMA_MAX, GAMMA_MIN, TABLE_SIZE } from './settings.js';
 
-const INT32_MIN = -2147483648;
-const INT32_MAX = 2147483647;
-const SETTINGS = ['gamma', 'levelMultiplier', 'peakScale', 'mode', 'subMode'];
+const NEEDS = 'WebAssembly SIMD (Chrome 91, Firefox 89, Safari 16.4, Node 16.4 and later)';
 
 let library = null;
 let tableAddress = 0;
 let tableView = new Int32Array(0);  // the table in the module's memory, made again if detached
-let loading = null;
 
-// Takes the instantiated module's exports. The table lives at the module's heap base:
-// nothing of the module's own is there.
-function useLibrary(exports) {
-    const start = exports.__heap_base.value;
-    const end = start + TABLE_SIZE * Int32Array.BYTES_PER_ELEMENT;
-    if (exports.memory.buffer.byteLength < end) {
-        exports.memory.grow(Math.ceil((end - exports.memory.buffer.byteLength) / 65536));
+// The module's exports, instantiated the first time. The table lives at the module's heap
+// base: nothing of the module's own is there.
+function instantiated() {
+    if (library === null) {
+        const exports = instantiateEmbedded(simdWasmHex, NEEDS);
+        const start = exports.__heap_base.value;
+        const end = start + TABLE_SIZE * Int32Array.BYTES_PER_ELEMENT;
+        if (exports.memory.buffer.byteLength < end) {
+            exports.memory.grow(Math.ceil((end - exports.memory.buffer.byteLength) / 65536));
+        }
+        tableAddress = start;
+        library = exports;
     }
-    tableAddress = start;
-    library = exports;
+    return library;
 }
 
 function tableInMemory() {
@@ -43,44 +39,17 @@ function tableInMemory() {
     return tableView;
 }
 
-/** Instantiates the module, once; gammaTable may be called when the promise resolves. */
+/**
+ * Instantiates the module now rather than at the first call; never needed, kept for callers
+ * that await it. Rejects where the engine cannot run the module.
+ */
 export function ready() {
-    if (library !== null) {
+    try {
+        instantiated();
         return Promise.resolve();
+    } catch (error) {
+        return Promise.reject(error);
     }
-    loading ??= instantiateEmbedded(simdWasmBase64, wasmBase64).then(useLibrary);
-    return loading;
-}
-
-// A setting as the library takes it: a whole number in the int32 range. WebAssembly would
-// wrap any other number modulo 2^32 without a word.
-function int32Setting(name, value) {
-    if (typeof value !== 'number') {
-        throw new TypeError(`${name} must be a number, not ${typeof value}`);
-    }
-    if (!Number.isInteger(value) || value < INT32_MIN || value > INT32_MAX) {
-        throw new RangeError(
-            `${name} must be a whole number from ${INT32_MIN} to ${INT32_MAX}, not ${value}`);
-    }
-    return value;
-}
-
-// The settings as a plain object of known keys: a misspelt key would otherwise leave its
-// setting at the default without a word.
-function checkedSettings(settings) {
-    const prototype = settings !== null && typeof settings === 'object' ?
-        Object.getPrototypeOf(settings) : undefined;
-    if (prototype !== Object.prototype && prototype !== null) {
-        throw new TypeError('settings must be a plain object such as { gamma: 2.2 }, not ' +
-                            (settings === null ? 'null' : Array.isArray(settings) ? 'an array' :
-                                typeof settings));
-    }
-    for (const key of Object.keys(settings)) {
-        if (!SETTINGS.includes(key)) {
-            throw new TypeError(`unknown setting '${key}' (the settings are ${SETTINGS.join(', ')})`);
-        }
-    }
-    return settings;
 }
 
 /**
@@ -89,25 +58,13 @@ function checkedSettings(settings) {
  * of 256 entries, filled and returned), else in a new Int32Array.
  */
 export function gammaTable(settings, out) {
-    const { gamma, levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } =
-        checkedSettings(settings);
+    const { gamma, levelMultiplier, peakScale, mode, subMode } = readSettings(settings);
     if (out !== undefined && !(out instanceof Int32Array && out.length === TABLE_SIZE)) {
         throw new TypeError(`out must be an Int32Array of ${TABLE_SIZE} entries`);
     }
-    if (typeof gamma !== 'number') {
-        throw new TypeError(`gamma must be a number, not ${typeof gamma}`);
-    }
-    if (!(gamma >= GAMMA_MIN && gamma <= GAMMA_MAX)) {
-        throw new RangeError(`gamma must lie from ${GAMMA_MIN} to ${GAMMA_MAX}, not ${gamma}`);
-    }
-    const values = [
-        int32Setting('levelMultiplier', levelMultiplier), int32Setting('peakScale', peakScale),
-        int32Setting('mode', mode), int32Setting('subMode', subMode),
-    ];
-    if (library === null) {
-        throw new Error('the module is not instantiated yet: await ready() first');
-    }
-    library.GeneratedGammaCurve(tableAddress, gamma, ...values);
+    const checked = checkedGamma(gamma);
+    instantiated().GeneratedGammaCurve(tableAddress, checked, levelMultiplier, peakScale, mode,
+        subMode);
     const table = tableInMemory();
     if (out === undefined) {
         return table.slice();

@@ -34,7 +34,8 @@ def main(wheel: str, library: str) -> int:
             if recorded.get(member) != (digest, str(len(data))):
                 problems.append(f"RECORD is wrong for {member}")
         expected = {f"tevorlin/{file}" for file in ("__init__.py", "__main__.py", "_library.py",
-                                                    "_version.py", "py.typed", library)}
+                                                    "_version.py", "curve_usage.txt", "py.typed",
+                                                    library)}
         package = {member for member in names if member.startswith("tevorlin/")}
         if package != expected:
             problems.append(f"the package holds {sorted(package)}, not {sorted(expected)}")

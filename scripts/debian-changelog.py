@@ -14,7 +14,15 @@ import re
 import sys
 import textwrap
 
-RELEASE = re.compile(r"^## \[(\d+\.\d+\.\d+)\] - (\d{4}-\d{2}-\d{2})$")
+# A release's version, as Semantic Versioning writes it: MAJOR.MINOR.PATCH[-PRE-RELEASE].
+VERSION = r"\d+\.\d+\.\d+(?:-[0-9A-Za-z-]+(?:\.[0-9A-Za-z-]+)*)?"
+RELEASE = re.compile(rf"^## \[({VERSION})\] - (\d{{4}}-\d{{2}}-\d{{2}})$")
+
+
+def debian_version(version):
+    """A version as Debian writes it: a pre-release's '-' as '~', which sorts before the
+    release (0.4.0~rc.1 < 0.4.0)."""
+    return version.replace("-", "~", 1)
 
 
 def plain(text):
@@ -56,7 +64,7 @@ def releases(lines):
 
 def entry(version, date, items, maintainer):
     """One Debian changelog entry; every line within 80 columns."""
-    out = [f"tevorlin ({version}) unstable; urgency=medium", ""]
+    out = [f"tevorlin ({debian_version(version)}) unstable; urgency=medium", ""]
     for heading, text in items:
         text = plain(text)
         if heading:

@@ -3,7 +3,7 @@
 # Installs what the native tests use beyond a C++ toolchain, CMake and GoogleTest: mandoc for
 # the man pages, Mono for the C# host, Free Pascal for the Pascal one, pkg-config, dpkg-dev,
 # debhelper and lintian for the Debian packages, diffoscope to show where two release builds
-# differ, Python with venv, pytest and NumPy for the Python package, glibc's locale sources,
+# differ, Python with venv, pytest, NumPy and mypy for the Python package, glibc's locale sources,
 # and for the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
 # explorer page's browser test, MPFR, the reference the pow is checked against, and the colour
 # tools that read the tool's LUTs and profiles back (OpenColorIO, Little CMS, ArgyllCMS), and
@@ -26,12 +26,13 @@ need readelf binutils
 need wasm-ld lld
 need_package wasi-libc libc++-14-dev-wasm32 libclang-rt-14-dev-wasm32
 need_package libmpfr-dev
-need_package python3-pytest python3-venv python3-numpy
+need_package python3-pytest python3-venv python3-numpy python3-mypy
 need node nodejs
 need npm npm
 need chromium chromium
 need lintian lintian
 need dh debhelper
+need_package dh-python pybuild-plugin-pyproject python3-all  # python3-tevorlin
 need diffoscope diffoscope-minimal
 need ociochecklut opencolorio-tools
 need iccdump argyll

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
-# tarball of the Linux install tree (both through CPack), the three Debian packages and their
+# tarball of the Linux install tree (both through CPack), the four Debian packages and their
 # -dbgsym (dpkg-buildpackage, from debian/), the Python wheels for Linux and both Windows
 # widths, the npm package of the WebAssembly module (npm pack), the curve explorer page, and
 # SHA256SUMS over them. The names and the version come from the project (CMakeLists.txt). The
 # same commit gives the same bytes in any folder at any time: every time stamp is the commit's.
-# A release is refused while CHANGELOG.md holds entries under [Unreleased], has no dated entry
-# for the version, or the version was not raised since the last tag (scripts/release-gate.py).
+# A release is refused while CHANGELOG.md holds entries under [Unreleased], when the versions
+# the tree gives disagree with its newest dated entry, or are not above the one below it
+# (scripts/release-gate.py).
 #   scripts/release.sh             build the release files
 #   scripts/release.sh --tag       and then tag the commit vVERSION (annotated)
 #   scripts/release.sh --snapshot  the same files from any commit, for the tests: no release

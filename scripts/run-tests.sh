@@ -29,10 +29,12 @@ cmake --preset wasm
 cmake --build --preset wasm
 node --test --test-concurrency="$jobs" js/test/*.test.mjs
 python3 tests/docs/check_figures.py wasm . build/wasm  # the modules' sizes the docs quote
-# The explorer page and the package bundled by esbuild, in headless Chromium driven by
-# puppeteer-core (both pinned by their lockfile).
+# The explorer page, the package bundled by esbuild, webpack, rollup and vite, and the docs'
+# examples, in headless Chromium driven by puppeteer-core; the package's type and lint checks
+# (all pinned by their lockfile). Then the bundles' sizes the docs quote.
 npm ci --prefix js/browser-test --no-audit --no-fund --loglevel=error
 node --test --test-concurrency="$jobs" js/browser-test/*.test.mjs
+python3 tests/docs/check_figures.py bundles . build/wasm/bundle-test
 
 if [ "${TEVORLIN_SKIP_WINDOWS:-0}" = 1 ]; then
     echo "Windows tests skipped: TEVORLIN_SKIP_WINDOWS=1"

@@ -8,6 +8,18 @@
 #ifndef TEVORLIN_EXACT_ARITHMETIC_H
 #define TEVORLIN_EXACT_ARITHMETIC_H
 
+// What no pragma undoes, where flags after the build's own reach the compiler (the configure
+// step refuses those it sees: cmake/TevorlinRefuseUnsafeFlags.cmake).
+#if defined(__FAST_MATH__)
+#  error "Tevorlin refuses -ffast-math and -Ofast: they reorder, fuse and flush IEEE operations"
+#endif
+#if defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
+#  error "Tevorlin refuses -ffinite-math-only: the pow takes and returns NaNs and infinities"
+#endif
+#if defined(__ASSOCIATIVE_MATH__)
+#  error "Tevorlin refuses -fassociative-math (and -funsafe-math-optimizations): they reorder sums"
+#endif
+
 #if defined(__clang__)
 // Holds for the rest of the file, header code included; clang's -ffp-contract=fast alone
 // disregards it (see docs/exactness.md).

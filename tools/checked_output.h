@@ -20,9 +20,12 @@ bool standardOutputIsTerminal();
 // written and a stream that was never open is not a failure.
 bool closeStandardOutput(std::string& reason);
 
-// Writes content to a temporary file beside path and renames it over path, so a failed write
-// leaves an existing file as it was; on failure returns false and sets reason.
-bool replaceFile(const std::string& path, const std::string& content, std::string& reason);
+// Writes content where path points: a regular file (or a new one) is replaced whole by a file
+// written beside it and renamed over it, keeping its mode (as root, its owner too), so a failed
+// write leaves it as it was and no temporary file; a symbolic link's target is the file written;
+// a device, FIFO, socket or /dev/stdout is written in place. On failure returns false and sets
+// reason: the cause, without the path.
+bool writeFile(const std::string& path, const std::string& content, std::string& reason);
 
 }  // namespace tevorlin::cli
 

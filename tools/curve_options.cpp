@@ -176,6 +176,7 @@ void setFlag(const std::string& name, CurveOptions& options) {
 
 bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& options,
                        std::string& error) {
+    std::string firstValueOption;  // --check uses none of them
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         if (name == "--") {  // ends the options; the program takes no other arguments
@@ -205,6 +206,9 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
             }
             setFlag(name, options);
         } else if (takesValue(name)) {
+            if (firstValueOption.empty()) {
+                firstValueOption = name;
+            }
             if (!inlineValue) {
                 if (i + 1 >= args.size()) {
                     error = "option " + name + " needs a value";
@@ -219,6 +223,12 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
             error = "unknown option '" + args[i] + "'";
             return false;
         }
+    }
+    if (options.selfCheck && !firstValueOption.empty()) {
+        error = "--check and " + firstValueOption +
+                " cannot be used together (--check runs the reference sweep's own settings and "
+                "prints its result)";
+        return false;
     }
     if (!options.plotPath.empty() && options.formatGiven) {
         error = "--plot and --format cannot be used together (a plot is always SVG)";
@@ -238,64 +248,6 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
 bool isColourFormat(OutputFormat format) {
     return format == OutputFormat::Cube || format == OutputFormat::Spi1d ||
            format == OutputFormat::Icc || format == OutputFormat::Cal;
-}
-
-std::string curveUsage() {
-    return "Usage: tevorlin-curve [OPTION]...\n"
-           "Prints the gamma table that GeneratedGammaCurve fills for each gamma: by default\n"
-           "256 lines, each an input code and its output code separated by a space.\n"
-           "\n"
-           "Settings:\n"
-           "  --gamma G[,G...]  exponent from 0 to 5; several give one table each (default 2.2)\n"
-           "                      tevorlin-curve --gamma 1.8,2.2,2.6\n"
-           "  --multiplier N    level multiplier (default 16)\n"
-           "                      tevorlin-curve --multiplier 4\n"
-           "  --peak-scale N[,N,N]\n"
-           "                    top of the curve in steps of 1/255; 255 is the full range\n"
-           "                    (default 255); three give red, green and blue their own, in\n"
-           "                    the colour formats (a white balance)\n"
-           "                      tevorlin-curve --peak-scale 128\n"
-           "                      tevorlin-curve --peak-scale 255,240,230 --format cube\n"
-           "  --mode N          base level count: 0 and 2 give 128, 1 gives 256, 3 takes it\n"
-           "                    from --sub-mode (default 1)\n"
-           "                      tevorlin-curve --mode 0\n"
-           "  --sub-mode N      in mode 3: 0, 1, 2, 3 give 64, 128, 256, 512 (default 0)\n"
-           "                      tevorlin-curve --mode 3 --sub-mode 2\n"
-           "\n"
-           "Output:\n"
-           "  --format F        text (default; a column per gamma), csv (header row, a column\n"
-           "                    per gamma), json (an object per table, an array for several),\n"
-           "                    or c (static const int32_t arrays to paste into a host)\n"
-           "                      tevorlin-curve --format json --gamma 1.8,2.2\n"
-           "                    Files for colour tools, with one gamma or three (red, green,\n"
-           "                    blue), each entry as a fraction of the full-range code:\n"
-           "                    cube (a 1D .cube LUT), spi1d (OpenColorIO's 1D LUT), icc (a\n"
-           "                    display profile: the 16-bit ramps in its vcgt tag, the panel's\n"
-           "                    light in its tone curves; dated by SOURCE_DATE_EPOCH when set)\n"
-           "                    or cal (ArgyllCMS's calibration file); codes outside the range\n"
-           "                    are clamped, and stderr says how many, where a table falls and\n"
-           "                    when it ends below full range\n"
-           "                      tevorlin-curve --format cube --output gamma.cube\n"
-           "                      tevorlin-curve --gamma 2.1,2.2,2.3 --format spi1d\n"
-           "                      tevorlin-curve --format icc --output display.icc\n"
-           "                      tevorlin-curve --format cal --output display.cal\n"
-           "  --panel-gamma G   with icc: the panel's own response, light = drive^G, that the\n"
-           "                    tone curves describe (default 1; about 2.2 for a monitor)\n"
-           "                      tevorlin-curve --format icc --panel-gamma 2.2 --output d.icc\n"
-           "  --output FILE     write the output to FILE (- for standard output); a failed\n"
-           "                    write leaves no partial file\n"
-           "  --plot FILE.svg   write an SVG plot of the tables to FILE.svg (- for standard\n"
-           "                    output) instead of printing them; not with --format\n"
-           "                      tevorlin-curve --gamma 1.0,2.2,3.0 --plot curves.svg\n"
-           "  --check           recompute the reference sweep of tables through the library\n"
-           "                    and compare it with the digests built into this program\n"
-           "  --version         print the library's version\n"
-           "  -h, --help        show this help\n"
-           "\n"
-           "Values may also be given as --option=value; -- ends the options.\n"
-           "Exit status: 0 on success; 1 when output cannot be written or --check finds a\n"
-           "difference; 2 on a usage error (a bad option or value: one line on stderr,\n"
-           "nothing on stdout).\n";
 }
 
 }  // namespace tevorlin::cli

@@ -125,7 +125,7 @@ int run(const std::vector<std::string>& args, std::string& out) {
         out = content;
         return 0;
     }
-    if (!replaceFile(path, content, error)) {
+    if (!writeFile(path, content, error)) {
         const char* what = options.plotPath.empty() ? "output" : "plot";
         return fail(EXIT_FAILED,
                     std::string("cannot write ") + what + " to '" + path + "': " + error);

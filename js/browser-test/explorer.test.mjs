@@ -4,7 +4,7 @@
 // against the native tool's output, its colour-tool files (an ICC profile downloaded) and their
 // warnings, a typed bad gamma, the view restored from its URL, a
 // narrow dark screen, and no console error or page exception. Saves screenshots in the build
-// tree and prints how long a redraw takes.
+// tree. How long a redraw takes is bench/explorer_timing.mjs's to measure.
 //   node --test js/browser-test/explorer.test.mjs     (CHROMIUM names another browser)
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -65,8 +65,6 @@ test('the explorer opens on the typical call', async () => {
     // It runs under a policy that allows its own script and style and no network.
     assert.match(await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content),
         /^default-src 'none'; script-src 'sha256-[^']+' 'wasm-unsafe-eval'; style-src 'sha256-/);
-    const { firstRenderMs } = await page.evaluate(() => window.tevorlinExplorer);
-    console.log(`first render: ${firstRenderMs.toFixed(1)} ms after navigation started`);
     await page.screenshot({ path: path.join(wasmBuild, 'explorer.png') });
     await page.close();
 });
@@ -215,29 +213,21 @@ test('the URL reproduces the view', async () => {
     await again.close();
 });
 
-test('dragging a slider redraws within a frame; readable at 360 px in the dark', async () => {
+test('each slider step is drawn by the next frame; readable at 360 px in the dark', async () => {
     const page = await openPage();
     await page.focus('#gamma-slider-0');
-    const frames = [];
-    for (let step = 0; step < 40; ++step) {
-        // One key press moves the slider a step, as a drag does; time it to the next frame.
-        const took = await page.evaluate(() => new Promise((resolve) => {
+    for (let step = 0; step < 10; ++step) {
+        // One step of the slider, as a drag makes it: drawn before the next frame is.
+        const drawn = await page.evaluate(() => new Promise((resolve) => {
             const slider = document.getElementById('gamma-slider-0');
-            const started = performance.now();
+            const before = window.tevorlinExplorer.renders;
             slider.value = String(Math.min(5, Number(slider.value) + 0.05));
             slider.dispatchEvent(new Event('input', { bubbles: true }));
-            requestAnimationFrame(() => resolve(performance.now() - started));
+            requestAnimationFrame(() => resolve(window.tevorlinExplorer.renders - before));
         }));
-        frames.push(took);
+        assert.equal(drawn, 1, `step ${step}: ${drawn} renders before the next frame`);
         await page.keyboard.press('ArrowRight');
     }
-    const redraw = await page.evaluate(() => window.tevorlinExplorer);
-    frames.sort((a, b) => a - b);
-    const redraws = [...redraw.redrawsMs].sort((a, b) => a - b);
-    console.log(`redraw: median ${redraws[redraws.length >> 1].toFixed(1)} ms, ` +
-        `${redraw.maxMs.toFixed(1)} ms at most over ${redraws.length} redraws; input to next frame: median ` +
-        `${frames[frames.length >> 1].toFixed(1)} ms, slowest ${frames.at(-1).toFixed(1)} ms`);
-    assert.ok(redraw.maxMs < 16.7 * 2, `a redraw took ${redraw.maxMs} ms`);
     await page.close();
 
     const narrow = await openPage(page_url, { width: 360, height: 800 });

@@ -5,22 +5,18 @@
 import { createHash } from 'node:crypto';
 import { writeFileSync } from 'node:fs';
 
-import { read, withoutImports } from './inline-modules.mjs';
+import { moduleOrder, read, withoutImports } from './inline-modules.mjs';
 
 const [packageDir, explorerDir, version, output] = process.argv.slice(2);
 if (!output) {
     console.error('usage: node build-explorer.mjs PACKAGE_DIR EXPLORER_DIR VERSION OUTPUT.html');
     process.exit(2);
 }
-// One module of them all: each file's own imports are the files inlined before it.
+// One module of them all: the package's files the explorer imports, each after its own
+// imports, then the explorer's.
 const script = [
-    read(packageDir, 'tevorlin_wasm.js'),
-    read(packageDir, 'tevorlin_simd_wasm.js'),
-    read(packageDir, 'embedded_module.js'),
-    withoutImports(read(packageDir, 'gamma_table.js')),
-    withoutImports(read(packageDir, 'index.js')),
-    read(packageDir, 'tevorlin_writers_wasm.js'),
-    withoutImports(read(packageDir, 'files.js')),
+    ...moduleOrder(packageDir, 'files.js', moduleOrder(packageDir, 'index.js'))
+        .map((file) => withoutImports(read(packageDir, file))),
     read(explorerDir, 'screen_plot.js'),
     withoutImports(read(explorerDir, 'explorer.js')),
 ].join('\n');

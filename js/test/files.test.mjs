@@ -105,7 +105,7 @@ test('the refusals name what is wrong', () => {
         [() => iccProfile({ gamma: 2.2 }, { creationTime: 253402300800 }), RangeError, /creationTime/],
         [() => iccProfile({ gamma: 2.2 }, { panelGamma: 0 }), RangeError, /panelGamma/],
         [() => iccProfile({ gamma: 2.2 }, { panelGamma: 5.5 }), RangeError, /panelGamma/],
-        [() => iccProfile({ gamma: 2.2 }, { panelGamma: '2.2' }), RangeError, /panelGamma/],
+        [() => iccProfile({ gamma: 2.2 }, { panelGamma: '2.2' }), TypeError, /panelGamma must be a number/],
         [() => calFile({ gamma: [2.2, 1.8] }), RangeError, /one gamma or three/],
         [() => cubeFile({ gamma: 2.2, peakScale: [255, 240] }), RangeError, /one peakScale or three/],
         [() => cubeFile({ gamma: [1.8, 2.2], peakScale: [1, 2, 3] }), RangeError, /one gamma or three/],
@@ -120,6 +120,16 @@ test('the refusals name what is wrong', () => {
         [() => tableText({ gamma: [1, 2, 1] }, 'csv'), RangeError, /once/],
         [() => svgPlot({ gamma: 6 }), RangeError, /gamma/],
         [() => tableText({ gamma: 2.2, multiplier: 4 }), TypeError, /multiplier/],
+        [() => tableText({ gamma: 2.2 }, 3), TypeError, /format must be a string/],
+        [() => svgPlot({ gamma: new Float64Array([2.2, 1.8]) }), TypeError,
+            /gamma must be a number or an array of numbers, not a Float64Array/],
+        [() => tableText({ gamma: [2.2, '1.8'] }), TypeError, /gamma must be a number, not string/],
+        [() => iccProfile({ gamma: 2.2 }, null), TypeError, /options must be a plain object/],
+        [() => iccProfile({ gamma: 2.2 }, { creationTime: '1700000000' }), TypeError,
+            /creationTime must be a number/],
+        [() => iccProfile({ gamma: 2.2 }, { creationTime: 1700000000, date: 0 }), TypeError,
+            /unknown option 'date'/],
+        [() => iccProfile({ gamma: 2.2 }, { creationTime: NaN }), RangeError, /creationTime/],
     ];
     for (const [call, type, message] of cases) {
         assert.throws(call, (error) => error instanceof type && message.test(error.message),
@@ -133,6 +143,60 @@ test('the warnings: a clamped table, one that falls, one short of full drive', (
         ['the table (gamma 2.2) ends at 4060 of 4095 (0.99145): the display is never driven to full']);
     assert.match(colourWarnings({ gamma: [1, 2.2, 1.8], peakScale: 0 }).join('\n'),
         /^the green table \(gamma 2.2\) falls by 254 at entry 255 /m);
+});
+
+// Every function takes the settings as gammaTable does: each refusal of gammaTable's is theirs
+// too, of the same type, naming the same setting (the same message but where a function takes
+// an array of gammas or of peak scales too, and says so).
+test('each function refuses the settings gammaTable refuses, alike', () => {
+    const refused = [null, [2.2], 'gamma=2.2', new Map(), { gamma: 2.2, multiplier: 4 },
+        { gamma: 2.2, levelMultiplier: null }, { gamma: 2.2, mode: 1.5 }, { gamma: 2.2, peakScale: '255' },
+        { gamma: 2.2, subMode: 2 ** 32 + 16 }, { gamma: NaN }, { gamma: -1 }, { gamma: 5.5 },
+        { gamma: '2.2' }, { gamma: null }];
+    const functions = { tableText, svgPlot, toeFigures, cubeFile, spi1dFile, iccProfile, calFile,
+        colourWarnings };
+    for (const settings of refused) {
+        let expected;
+        assert.throws(() => gammaTable(settings), (error) => { expected = error; return true; });
+        assert.ok(expected instanceof TypeError || expected instanceof RangeError);
+        for (const [name, call] of Object.entries(functions)) {
+            const message = name !== 'toeFigures' ? expected.message.replace(
+                /^(gamma|peakScale) must be a number,/, '$1 must be a number or an array of numbers,') :
+                expected.message;
+            assert.throws(() => call(settings), { name: expected.name, message },
+                `${name}(${String(settings?.constructor === Object ? JSON.stringify(settings) : settings)})`);
+        }
+    }
+});
+
+// A getter runs once: a setting that changes as it is read cannot give a file whose header
+// disagrees with its table.
+test('each function reads each setting once', () => {
+    const changing = () => {
+        const reads = {};
+        const settings = {};
+        for (const [key, values] of Object.entries({ gamma: [2.2, 1.8], levelMultiplier: [1, 16],
+            peakScale: [255, 128], mode: [1, 3], subMode: [0, 2] })) {
+            Object.defineProperty(settings, key, { enumerable: true,
+                get: () => values[Math.min(reads[key] = (reads[key] ?? 0) + 1, 2) - 1] });
+        }
+        return { settings, reads };
+    };
+    const first = { gamma: 2.2, levelMultiplier: 1, peakScale: 255, mode: 1, subMode: 0 };
+    const calls = [
+        [(s) => tableText(s, 'json'), tableText(first, 'json')],
+        [svgPlot, svgPlot(first)], [cubeFile, cubeFile(first)], [spi1dFile, spi1dFile(first)],
+        [(s) => iccProfile(s, { creationTime: EPOCH }), iccProfile(first, { creationTime: EPOCH })],
+        [calFile, calFile(first)], [colourWarnings, colourWarnings(first)],
+        [toeFigures, toeFigures(first)], [fullRangeCode, fullRangeCode(first)],
+        [gammaTable, gammaTable(first)],
+    ];
+    for (const [call, expected] of calls) {
+        const { settings, reads } = changing();
+        assert.deepEqual(call(settings), expected, call.toString());
+        assert.deepEqual(reads, { gamma: 1, levelMultiplier: 1, peakScale: 1, mode: 1, subMode: 1 },
+            call.toString());
+    }
 });
 
 test('a profile is dated now unless told otherwise', () => {

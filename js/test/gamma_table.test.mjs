@@ -8,17 +8,18 @@ import path from 'node:path';
 
 import {
     LIBRARY_MODULES, loadPackage, moduleTables, repositoryRoot, sweepDigests, SWEEP_SETTINGS,
+    WRITERS_MODULE,
 } from './support.mjs';
 
 const { gammaTable, TABLE_SIZE } = await loadPackage();
 
-test('the reference sweep reproduces the committed digests, through the package and each ' +
-    'build of the library', () => {
+test('the reference sweep reproduces the committed digests, through the package, each ' +
+    'build of the library and the writers\' module', () => {
     const expected = readFileSync(path.join(repositoryRoot, 'tests/golden/sweep_digests.txt'),
         'utf8').trimEnd().split('\n');
     assert.equal(expected.length, 144);
     assert.deepEqual(sweepDigests(gammaTable, SWEEP_SETTINGS), expected, 'the package');
-    for (const file of LIBRARY_MODULES) {
+    for (const file of [...LIBRARY_MODULES, WRITERS_MODULE]) {
         const tables = moduleTables(file);
         if (tables) {
             assert.deepEqual(sweepDigests(tables, SWEEP_SETTINGS), expected, file);

@@ -13,10 +13,12 @@ export const packageDir = process.env.TEVORLIN_NPM_DIR ??
 export const loadPackage = (file = 'index.js') =>
     import(pathToFileURL(path.join(packageDir, file)).href);
 
-// The library's two builds beside the package, which it chooses between at load: its fast
-// path in 128-bit SIMD where the engine validates that, else in scalar code. Each must give
-// the same tables; moduleTables(file) calls one directly (null when it is not built there).
+// The library's two builds beside the package: its fast path in 128-bit SIMD (the one the
+// main entry embeds), and in scalar code. Each must give the same tables, and so must the
+// writers' module, which tevorlin/files tabulates with; moduleTables(file) calls one directly
+// (null when it is not built there).
 export const LIBRARY_MODULES = ['tevorlin_simd.wasm', 'tevorlin.wasm'];
+export const WRITERS_MODULE = 'tevorlin_writers.wasm';
 export function moduleTables(file) {
     const modulePath = path.join(path.dirname(packageDir), file);
     if (!existsSync(modulePath)) {
@@ -24,7 +26,8 @@ export function moduleTables(file) {
     }
     const bytes = readFileSync(modulePath);
     const { exports } = new WebAssembly.Instance(new WebAssembly.Module(bytes), {});
-    const address = exports.__heap_base.value;
+    // The library's modules leave their heap to the host; the writers' hold tables of their own.
+    const address = exports.__heap_base?.value ?? exports.tablesAddress();
     if (exports.memory.buffer.byteLength < address + 1024) {
         exports.memory.grow(1);
     }

@@ -5,6 +5,7 @@ against tevorlin-curve (TEVORLIN_CURVE names the tool, TEVORLIN_SOURCE_DIR the c
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 from array import array
@@ -86,6 +87,38 @@ def test_refusals_name_the_parameter(arguments, keywords, error, names):
         tevorlin.gamma_table(*arguments, **keywords)
 
 
+@pytest.mark.parametrize("gamma, level_multiplier, error, names", [
+    (10**400, 16, ValueError, "gamma"), (-10**400, 16, ValueError, "gamma"),
+    (2.2, 10**5000, ValueError, "level_multiplier .* an integer of 16610 bits"),
+    (2.2, -10**5000, ValueError, "level_multiplier"),
+], ids=["gamma_above_a_double", "gamma_below_a_double", "multiplier_of_5001_digits",
+        "multiplier_of_minus_5001_digits"])
+def test_integers_of_any_size_are_refused_by_name(gamma, level_multiplier, error, names):
+    with pytest.raises(error, match=names):
+        tevorlin.gamma_table(gamma, level_multiplier)
+
+
+def test_any_integer_and_any_real_number_is_taken():
+    from fractions import Fraction
+    assert tevorlin.gamma_table(Fraction(11, 5), 16) == tevorlin.gamma_table(2.2)
+    numpy = pytest.importorskip("numpy")
+    typical = tevorlin.gamma_table(2.2, 16, 255, 1, 0)
+    for whole in (numpy.int32, numpy.int64, numpy.uint8, numpy.int16, numpy.uint64):
+        assert tevorlin.gamma_table(numpy.float64(2.2), whole(16), whole(255), whole(1),
+                                    whole(0)) == typical
+    single = numpy.float32(2.2)  # the double it holds, not the decimal it was written from
+    assert tevorlin.gamma_table(single) == tevorlin.gamma_table(float(single))
+    with pytest.raises(ValueError, match="peak_scale"):
+        tevorlin.gamma_table(2.2, 16, numpy.int64(2**40))
+    with pytest.raises(ValueError, match="gamma"):
+        tevorlin.gamma_table(numpy.float32("nan"))
+    for position, name in enumerate(["gamma", "level_multiplier", "peak_scale", "mode"]):
+        arguments = [2.2, 16, 255, 1]
+        arguments[position] = numpy.bool_(True)
+        with pytest.raises(TypeError, match=name):
+            tevorlin.gamma_table(*arguments)
+
+
 def test_bounds_are_accepted():
     for gamma in (0, 0.0, -0.0, 5, 1.9):
         assert len(tevorlin.gamma_table(gamma)) == 256
@@ -143,10 +176,11 @@ def test_module_refuses_what_the_tool_refuses(arguments):
 
 
 # The command line's shared cases (tests/tool/option_cases.json), but for those of options the
-# module does not have: the tool's file formats, plot, --version and --check, and its help text.
-TOOL_ONLY = {"--format", "--plot", "--output", "--version", "--check", "--help", "-h"}
+# module does not have (the tool's file formats, plot and --check) and the tool's help text.
+TOOL_ONLY = {"--format", "--plot", "--output", "--check"}
+NOT_SHARED = TOOL_ONLY | {"--help", "-h"}
 OPTION_CASES = [case for case in json.loads((SOURCE / "tests/tool/option_cases.json").read_text())
-                if not TOOL_ONLY & {word.split("=")[0] for word in case["args"]}]
+                if not NOT_SHARED & {word.split("=")[0] for word in case["args"]}]
 
 
 @pytest.mark.parametrize("case", OPTION_CASES, ids=[case["name"] for case in OPTION_CASES])
@@ -167,6 +201,63 @@ def test_module_reads_options_as_the_tool_does(case):
                 tool.stderr.replace("tevorlin-curve: ", "", 1))
 
 
-def test_module_help():
-    result = run_module("--help")
-    assert result.returncode == 0 and "--gamma" in result.stdout and "--sub-mode" in result.stdout
+def test_module_help_is_the_tools_for_its_options():
+    lines = run_module("--help").stdout.replace("python -m tevorlin", "tevorlin-curve").split("\n")
+    for option in ("--gamma", "--multiplier", "--peak-scale", "--mode", "--sub-mode", "--version",
+                   "-h, --help", "Exit status:"):
+        assert any(line.startswith(f"  {option} ") or line == option for line in lines), option
+    assert not [line for line in lines if set(line.split()) & TOOL_ONLY]
+    if TOOL is not None:  # in the tool's words and order, some entries left out
+        tool_lines = iter(subprocess.run([TOOL, "--help"], capture_output=True,
+                                         text=True).stdout.split("\n"))
+        assert all(line in tool_lines for line in lines)
+
+
+def test_module_version():
+    result = run_module("--version")
+    assert (result.returncode, result.stdout) == (0, f"python -m tevorlin {tevorlin.__version__}\n")
+    if TOOL is not None:
+        tool = subprocess.run([TOOL, "--version"], capture_output=True, text=True)
+        assert result.stdout.replace("python -m tevorlin", "tevorlin-curve") == tool.stdout
+
+
+@pytest.mark.parametrize("arguments", [[], ["--help"], ["--version"]])
+def test_module_reports_a_full_output_as_the_tool_does(arguments):
+    with open("/dev/full", "wb") as full:
+        result = subprocess.run([sys.executable, "-m", "tevorlin", *arguments], stdout=full,
+                                stderr=subprocess.PIPE, text=True)
+    assert (result.returncode, result.stderr) == (
+        1, "python -m tevorlin: write error: No space left on device\n")
+
+
+def test_module_reports_a_closed_output_as_the_tool_does():
+    result = subprocess.run(["sh", "-c", 'exec "$0" -m tevorlin >&-', sys.executable],
+                            stderr=subprocess.PIPE, text=True)
+    assert (result.returncode, result.stderr) == (
+        1, "python -m tevorlin: write error: Bad file descriptor\n")
+
+
+def test_module_ends_quietly_on_a_closed_pipe():
+    gammas = ",".join(str(g / 100) for g in range(1, 400))  # more than a pipe holds
+    process = subprocess.Popen([sys.executable, "-m", "tevorlin", "--gamma", gammas],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    process.stdout.readline()
+    process.stdout.close()
+    stderr = process.stderr.read()
+    assert (process.wait(), stderr) == (-signal.SIGPIPE, b"")
+
+
+@pytest.mark.parametrize("arguments, names", [
+    (["--multiplier", "1" * 5000], "--multiplier"), (["--mode", "-" + "9" * 4301], "--mode"),
+    (["--gamma", "1" * 5000], "--gamma"), (["--gamma", "1e" + "9" * 5000], "--gamma"),
+])
+def test_module_refuses_huge_numbers_in_one_line(arguments, names):
+    result = run_module(*arguments)
+    assert (result.returncode, result.stdout, result.stderr.count("\n")) == (2, "", 1)
+    assert result.stderr.startswith(f"python -m tevorlin: invalid value for {names}: ")
+
+
+def test_module_takes_leading_zeros_as_the_tool_does():
+    assert run_module("--multiplier", "0" * 5000 + "16").stdout == run_module().stdout
+    assert run_module("--peak-scale", "-" + "0" * 5000 + "255").stdout == run_module(
+        "--peak-scale", "-255").stdout

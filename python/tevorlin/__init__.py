@@ -7,6 +7,7 @@ settings, computed by the Tevorlin library that this package carries.
     >>> table[12], table[13], table[255]
     (12, 14, 4060)
 """
-from ._library import GAMMA_MAX, GAMMA_MIN, TABLE_SIZE, __version__, gamma_table
+from ._library import GAMMA_MAX, GAMMA_MIN, TABLE_SIZE, gamma_table
+from ._version import __version__
 
 __all__ = ["GAMMA_MAX", "GAMMA_MIN", "TABLE_SIZE", "__version__", "gamma_table"]

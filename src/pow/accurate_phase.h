@@ -23,6 +23,10 @@
 // 2^17 ULP (RADIUS_BIT) covers it on a mantissa below 2 (2^16.83) with room for the rounding
 // of the interval's ends: F = 6 gives 2^-175, F = 12 gives 2^-367 (proofs/accurate_phase_bound.py
 // redoes this sum). The first phase needs |y| <= 5; from there to 16 these phases alone decide.
+// Past 16 the same sum grows with |y|: below 2^-117 relative for F = 6 wherever |t| < 746 can
+// hold (|y| < 2^63), a faithful result but not a proven rounding. From |y| = 2^32, y's integer
+// part does not fit: y = Y 2^s with |Y| < 2^32, and ln x 2^s (below 746 / 2^31) takes the
+// shift, which leaves the product and its error as they were.
 #ifndef TEVORLIN_POW_ACCURATE_PHASE_H
 #define TEVORLIN_POW_ACCURATE_PHASE_H
 
@@ -71,10 +75,14 @@ public:
     static constexpr uint32_t SERIES_TERMS = seriesTerms(Number::FRACTION_BITS);
     static constexpr int RADIUS_BIT = Number::FRACTION_BITS - 17;  // 2^17 ULP
 
-    // x^y for finite x > 0, x != 1, |y| <= 5, given ln x's first-phase approximation.
+    // x^y for finite x > 0, x != 1 and |y ln x| < 746, given ln x's first-phase approximation.
     [[gnu::noinline]] static AccurateVerdict pow(double x, double y, DoubleDouble logGuess) {
         const Signed logX = log(x, logGuess);
-        const Signed t{Number::fromDouble(y) * logX.magnitude, logX.negative != (y < 0)};
+        const int yExponent = binaryParts(y < 0.0 ? -y : y).exponent;
+        const int shift = yExponent > 31 ? yExponent - 31 : 0;  // y 2^-shift below 2^32: exact
+        const Number yPart = Number::fromDouble(y * powerOfTwo(-shift));
+        const Signed t{yPart * Number::shiftedLeft(logX.magnitude, shift),
+                       logX.negative != (y < 0)};
         return verdict(exp(t));
     }
 

@@ -25,11 +25,18 @@ namespace {
 
 constexpr double INFINITE = std::numeric_limits<double>::infinity();
 
+// Whether v is a signalling NaN: a NaN whose quiet bit, the fraction's first, is clear.
+bool isSignallingNan(double v) {
+    const uint64_t magnitude = std::bit_cast<uint64_t>(v) & 0x7FFF'FFFF'FFFF'FFFFULL;
+    return magnitude > 0x7FF0'0000'0000'0000ULL && magnitude < 0x7FF8'0000'0000'0000ULL;
+}
+
 // C's and IEEE 754's answers where no phase applies: NaNs, zeros, infinities, x = 1, y = 0
 // and x < 0 (through |x| for a whole y, its sign by y's parity).
 [[gnu::noinline]] double specialPow(double x, double y) {
     if (y == 0.0 || x == 1.0) {
-        return 1.0;  // even for a NaN
+        // 1 even for a quiet NaN; a signalling one gives a quiet NaN, as glibc's pow does.
+        return isSignallingNan(x) || isSignallingNan(y) ? x + y : 1.0;
     }
     if (x != x || y != y) {
         return x + y;  // NaN
@@ -109,7 +116,13 @@ PowOutcome powWithPhase(double x, double y) {
         return {*exact, PowPhase::Exact};
     }
     const LogOfX logX = firstPhaseLog(x);
-    const double roughT = y * logX.value.hi;
+    // y ln x from all of ln x: near x = 1, hi alone may be far from it (hi + lo is not
+    // normalised). |y ln x| < 1024 needs |y| < 2^63 (|ln x| > 2^-53), so that this product's
+    // error, below |y| 2^-74.4 + 2^-42 < 2^-11 there (and 2^-21 relative beyond), keeps to the
+    // thresholds' margins: results overflow past 709.78 and vanish below -745.13. The first
+    // phase's th may pass the thresholds by 5 |lo| < 2^-23; its scale test then leaves the
+    // result to slowPow.
+    const double roughT = y * (logX.value.hi + logX.value.lo);
     if (roughT > 710.0) {
         return {INFINITE, PowPhase::Special};
     }

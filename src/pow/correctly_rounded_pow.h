@@ -2,11 +2,12 @@
 // pow(x, y) correctly rounded (to nearest, ties to even), with no C library: the same bits on
 // every platform. Promised for finite x > 0 and |y| <= 16 with a normal result (the tables ask
 // 0 < x <= 256 and |y| <= 5), and for x < 0 with a whole y, through |x|. The special cases are
-// C's and IEEE 754's: pow(x, +-0) = pow(+1, y) = 1 (NaNs included), signed zeros and
-// infinities for x = +-0 or +-inf, pow(-1, +-inf) = 1, NaN for a NaN argument otherwise or
-// x < 0 with y not whole. Subnormal results, and |y| > 16, are computed but not promised to
-// round correctly; past |y| = 2^32 they are meaningless. Needs round-to-nearest, which every
-// call of the library sets.
+// C's and IEEE 754's: pow(x, +-0) = pow(+1, y) = 1 (quiet NaNs included; a signalling one
+// gives a quiet NaN, as glibc's pow does), signed zeros and infinities for x = +-0 or +-inf,
+// pow(-1, +-inf) = 1, NaN for a NaN argument otherwise or x < 0 with y not whole. Subnormal
+// results, and |y| > 16, are computed but not promised to round correctly; past |y| = 16 the
+// normal ones are faithful (accurate_phase.h). Needs round-to-nearest, which every call of the
+// library sets.
 #ifndef TEVORLIN_CORRECTLY_ROUNDED_POW_H
 #define TEVORLIN_CORRECTLY_ROUNDED_POW_H
 

@@ -2,7 +2,7 @@
 """Every deterministic figure the README and docs/ quote, made again from a build and compared
 with the text: the tables --check recomputes, the stack depths, the exact path's and the pow
 phases' shares, the knees left to the bisection, the fast pow's margin, the bounds the proofs
-compose, the DLLs' and the WebAssembly modules' sizes. Each claim is a pattern in a file whose groups are figures (a
+compose, the DLLs' and the WebAssembly modules' sizes, and the package's bundles'. Each claim is a pattern in a file whose groups are figures (a
 space in it matches any white space); a claim whose pattern no longer matches fails too, so
 that a figure cannot drop out unseen.
 Negative controls: each figure altered in the text must fail its claim.
@@ -10,9 +10,11 @@ Negative controls: each figure altered in the text must fail its claim.
   check_figures.py native SOURCE_DIR TOOL STACK_PROBE EXACT_PATH_SHARE POW_PHASE_SHARE
   check_figures.py windows SOURCE_DIR DLL STRIP BITS
   check_figures.py wasm SOURCE_DIR BUILD_DIR
+  check_figures.py bundles SOURCE_DIR BUNDLE_TEST_DIR
 """
 from __future__ import annotations
 
+import json
 import re
 import subprocess
 import sys
@@ -74,12 +76,29 @@ WASM: List[Claim] = [
      ("tevorlin_simd.wasm", "tevorlin_simd.wasm gzipped")),
     ("docs/javascript.md", r"`build/wasm/tevorlin_writers\.wasm`, ([\d,]+) bytes, ([\d,]+) gzipped",
      ("tevorlin_writers.wasm", "tevorlin_writers.wasm gzipped")),
-    ("js/README.md", r"128-bit SIMD \(([\d,]+) bytes, ([\d,]+) gzipped\)",
+    ("js/README.md", r"128-bit SIMD \(([\d,]+) bytes, ([\d,]+) gzipped, `tevorlin_simd\.wasm`",
      ("tevorlin_simd.wasm", "tevorlin_simd.wasm gzipped")),
-    ("js/README.md", r"in scalar code \(([\d,]+) bytes, ([\d,]+)\s+gzipped\)",
-     ("tevorlin.wasm", "tevorlin.wasm gzipped")),
-    ("js/README.md", r"a second module \(([\d,]+) bytes, ([\d,]+) gzipped, `tevorlin_writers\.wasm`",
+    ("js/README.md", r"the library inside \(([\d,]+) bytes, ([\d,]+) gzipped, `tevorlin_writers\.wasm`",
      ("tevorlin_writers.wasm", "tevorlin_writers.wasm gzipped")),
+]
+
+# The production bundles' sizes the browser tests keep (bundle-test/sizes-BUNDLER.json).
+BUNDLES: List[Claim] = [
+    ("js/README.md", r"a production bundle of it is ([\d,]+) bytes, ([\d,]+) gzipped \(esbuild 0\.28, as `js/",
+     ("esbuild esm esnext production tevorlin", "esbuild esm esnext production tevorlin gzipped")),
+    ("js/README.md", r"a production bundle of it is ([\d,]+) bytes, ([\d,]+) gzipped\s+\(esbuild 0\.28, as above\)",
+     ("esbuild esm esnext production tevorlin/files",
+      "esbuild esm esnext production tevorlin/files gzipped")),
+] + [
+    ("docs/javascript.md", rf"\| {row} \| ([\d,]+) bytes, ([\d,]+) gzipped \| ([\d,]+) bytes, ([\d,]+) gzipped \|",
+     tuple(f"{build} {entry}{size}" for entry in ("tevorlin", "tevorlin/files")
+           for size in ("", " gzipped")))
+    for row, build in (
+        (r"esbuild 0\.28, ES module", "esbuild esm esnext production"),
+        (r"webpack 5\.114, es2020", "webpack es2020 production"),
+        (r"rollup 4\.71 and terser, ES module", "rollup es production"),
+        (r"vite 8\.4, app for es2020", "vite app es2020 production"),
+    )
 ]
 
 
@@ -174,6 +193,16 @@ def wasm_facts(build: str) -> Dict[str, str]:
     return facts
 
 
+def bundle_facts(folder: str) -> Dict[str, str]:
+    facts: Dict[str, str] = {}
+    for bundler in ("esbuild", "webpack", "rollup", "vite"):
+        sizes = json.loads((Path(folder) / f"sizes-{bundler}.json").read_text())
+        for build, size in sizes.items():
+            facts[f"{bundler} {build}"] = str(size["bytes"])
+            facts[f"{bundler} {build} gzipped"] = str(size["gzipped"])
+    return facts
+
+
 def output_bytes(*command: str) -> bytes:
     return subprocess.run(command, check=True, capture_output=True).stdout
 
@@ -226,6 +255,7 @@ def main(arguments: List[str]) -> int:
         "native": (NATIVE, lambda: native_facts(str(source), *arguments[2:6])),
         "windows": (WINDOWS, lambda: windows_facts(*arguments[2:5])),
         "wasm": (WASM, lambda: wasm_facts(arguments[2])),
+        "bundles": (BUNDLES, lambda: bundle_facts(arguments[2])),
     }
     claims, make_facts = makers[kind]
     facts = make_facts()

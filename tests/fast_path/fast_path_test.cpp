@@ -106,7 +106,11 @@ int32_t randomMultiplier(std::mt19937_64& random) {
 
 class FastPathRandom : public ::testing::TestWithParam<int> {};
 
-// 8 shards of 125,000 calls: a million in all.
+// 8 shards of 125,000 calls: a million in all; under qemu, where a call costs some seventy
+// native ones, the build asks for fewer.
+#ifndef TEVORLIN_RANDOM_SHARDS
+#  define TEVORLIN_RANDOM_SHARDS 8
+#endif
 TEST_P(FastPathRandom, MatchesThePlainComputation) {
     if (!FAST_PATH_BUILT) {
         GTEST_SKIP() << "built without the fast path";
@@ -121,7 +125,7 @@ TEST_P(FastPathRandom, MatchesThePlainComputation) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, FastPathRandom, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Shards, FastPathRandom, ::testing::Range(0, TEVORLIN_RANDOM_SHARDS));
 
 }  // namespace
 }  // namespace tevorlin

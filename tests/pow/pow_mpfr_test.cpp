@@ -2,7 +2,7 @@
 // The library's pow against MPFR's, bit for bit: 1.2 * 10^7 random arguments over its domains
 // (in shards, so that they run side by side; MPFR's results kept between builds, below), the power
 // curve's entries placed on their integer boundaries, the toe's powers nearest a float midpoint,
-// the exact cases, and the special cases.
+// the exact cases, arguments beyond the promise, and the special cases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -241,6 +241,73 @@ TEST(PowHardCases, ExactPowersAndMidpoints) {
     }
 }
 
+// Powers so near a rounding boundary that the first phase leaves them to the accurate one: a
+// first phase less accurate than its bound (its ln x without the b^2/2 of r^2's split, its exp
+// without v^2 vl/2) decides them, wrongly.
+TEST(PowHardCases, FirstPhaseNearMisses) {
+    EXPECT_TRUE(matchesMpfr(0x1.2d2ac4a4d2d8cp+5, 0x1.351a28f2a4915p+2));
+    EXPECT_TRUE(matchesMpfr(0x1.1688b6p+7, 0x1.aab041a7a27b4p+1));
+}
+
+// Beyond the promise, |y| > 16: MPFR's result still, never an infinity or a zero for a normal
+// one. x = 1 +- k ulp with |y| up to 2^63 (where ln x's hi alone is far from ln x, and y does
+// not fit the accurate phase's integer part), and x in [2^-8, 2^8], each with y ln x
+// drawn across the doubles' range and past it.
+TEST(PowOutsidePromise, HugeExponentsNearOneAndBeyond) {
+    struct Case {
+        double x;
+        double y;
+    };
+    const Case audited[] = {
+        {1 + 0x1p-52, 0x1p32},
+        {1 + 0x1p-52, 0x1p40},
+        {1 + 0x1p-52, -0x1p40},
+        {1 - 0x1p-53, 0x1p40},
+        {1 + 0x1p-52, 0x1p52},
+        {1 + 0x1p-52, 0x1p61},
+        {1 - 0x1p-53, 0x1p60},
+        {1 + 0x1p-52, 0x1.8p31},
+        {1 + 0x3p-52, 0x1.23456789p45},
+        {1 + 0x1p-40, 0x1p45},
+        {1 + 0x1p-20, 0x1p29},
+        {1 + 0x1p-52, 0x1p62},
+        {1 - 0x1p-53, -0x1p63},
+        {1.5, 100.5},
+        {3.0, 17.3},
+        {1.0001, 7000000.0},
+        {0x1p-1074, 0.0078125},
+        {0x1.fffffffffffffp1023, -0.01},
+    };
+    for (const Case& c : audited) {
+        EXPECT_TRUE(matchesMpfr(c.x, c.y));
+    }
+    EXPECT_EQ(correctlyRoundedPow(1 + 0x1p-52, 0x1p32), 0x1.00001000008p+0);
+
+    std::mt19937_64 random(0xB16E7U);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    long normal = 0;
+    for (int k = 0; k < 100000; ++k) {
+        double x = 0.0;
+        if (k % 2 == 0) {
+            const auto ulps = static_cast<double>(1 + random() % (uint64_t{1} << (random() % 21)));
+            x = random() % 2 == 0 ? 1.0 + ulps * 0x1p-52 : 1.0 - ulps * 0x1p-53;
+        } else {
+            x = std::exp2(-8.0 + 16.0 * unit(random));
+        }
+        const double magnitude = std::exp2(-10.0 + 19.7 * unit(random));  // |y ln x| up to 832
+        const double y = (random() % 2 == 0 ? magnitude : -magnitude) / std::log(x);
+        if (!(std::fabs(y) > PROMISED_Y_MAX)) {
+            continue;
+        }
+        const double expected = mpfrPow(x, y);
+        if (inPromisedRange(expected) || magnitude > 750.0) {  // normal, or surely inf or 0
+            ASSERT_TRUE(matchesMpfr(x, y, expected));
+            normal += inPromisedRange(expected) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(normal, 50000);
+}
+
 // C's and IEEE 754's special cases, signs of zeros and infinities included, and x < 0.
 TEST(PowSpecialCases, AsCSays) {
     constexpr double INF = std::numeric_limits<double>::infinity();
@@ -270,6 +337,21 @@ TEST(PowSpecialCases, AsCSays) {
     // A negative x with a whole y: |x|'s correctly rounded power, signed by y's parity.
     EXPECT_TRUE(matchesMpfr(-0.7, 5.0));
     EXPECT_TRUE(matchesMpfr(-1.3, -12.0));
+}
+
+// A signalling NaN gives a quiet NaN even where a quiet one gives 1 (y = 0, x = 1), as glibc's
+// pow does.
+TEST(PowSpecialCases, SignallingNanGivesQuietNan) {
+    constexpr double SNAN_ = std::numeric_limits<double>::signaling_NaN();
+    constexpr uint64_t QUIET_BIT = uint64_t{1} << 51;
+    const double cases[][2] = {{SNAN_, 0.0},  {SNAN_, -0.0}, {-SNAN_, 0.0}, {1.0, SNAN_},
+                               {1.0, -SNAN_}, {SNAN_, 2.0},  {2.0, SNAN_}};
+    for (const auto& [x, y] : cases) {
+        const double computed = correctlyRoundedPow(x, y);
+        EXPECT_TRUE(std::isnan(computed) && (std::bit_cast<uint64_t>(computed) & QUIET_BIT) != 0)
+            << std::hex << std::bit_cast<uint64_t>(x) << "^" << std::bit_cast<uint64_t>(y) << " = "
+            << std::bit_cast<uint64_t>(computed);
+    }
 }
 
 }  // namespace

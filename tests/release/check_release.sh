@@ -102,10 +102,46 @@ cc -std=c99 -Wall -Wextra -pedantic -Werror tests/package/pkg_config_consumer.c 
     "-I$system/usr/include" "-L$system/usr/lib/$multiarch" $deb_flags -o "$work/deb_pkg_config_host"
 LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$work/deb_pkg_config_host"
 LD_LIBRARY_PATH=$system/usr/lib/$multiarch "$system/usr/bin/tevorlin-curve" --check
+# The .deb's library runs the tarball's code: each of its compile units (their producers, in
+# libtevorlin0-dbgsym) has the optimisation of the tarball's build type, and Debian's hardening.
+tarball_cache=build/release-linux/CMakeCache.txt
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$tarball_cache")
+tarball_level=$(sed -n "s/^CMAKE_CXX_FLAGS_${build_type^^}:[A-Z]*=//p" "$tarball_cache" |
+                grep -o -- '-O[^ ]*' | tail -n 1)
+dpkg-deb -x "dist/libtevorlin0-dbgsym_${version}_amd64.deb" "$work/dbgsym"
+find "$work/dbgsym" -name '*.debug' -exec readelf --debug-dump=info {} + |
+    sed -n 's/.*DW_AT_producer.*: //p' > "$work/deb_producers.txt"
+[ -s "$work/deb_producers.txt" ] || fail "libtevorlin0-dbgsym names no compile unit's producer"
+while read -r producer; do
+    level=$(grep -o -- ' -O[^ ]*' <<< "$producer" | tail -n 1)
+    [ "${level# }" = "$tarball_level" ] && [[ $producer == *-fstack-protector-strong* ]] ||
+        fail "the .deb's library has '$producer', not the tarball's $tarball_level and hardening"
+done < "$work/deb_producers.txt"
+
+step "Debian's Python package"
+# The system's Python imports it from the extracted tree, where it finds no library of its own
+# and loads libtevorlin0's by its soname; its tests pass there, against the .deb's tool.
+python_deb=dist/python3-tevorlin_${version}_all.deb
+[ -f "$python_deb" ] || fail "$python_deb is missing"
+python_depends=$(dpkg-deb -f "$python_deb" Depends)
+[[ $python_depends == *"libtevorlin0 (>= $version)"* && $python_depends == *python3* ]] ||
+    fail "python3-tevorlin depends on '$python_depends'"
+! dpkg-deb -c "$python_deb" | grep -q 'libtevorlin\.so' || fail "python3-tevorlin carries a library"
+dpkg-deb -x "$python_deb" "$system"
+system_python() {
+    PYTHONPATH=$system/usr/lib/python3/dist-packages LD_LIBRARY_PATH=$system/usr/lib/$multiarch \
+        PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$@"
+}
+[ "$(system_python -c 'import tevorlin; print(tevorlin.__file__)')" = \
+  "$system/usr/lib/python3/dist-packages/tevorlin/__init__.py" ] ||
+    fail "the system's Python does not import python3-tevorlin's tevorlin"
+TEVORLIN_CURVE=$system/usr/bin/tevorlin-curve TEVORLIN_SOURCE_DIR=$root \
+    system_python -m pytest -q -p no:cacheprovider --rootdir "$work" python/tests >/dev/null ||
+    fail "python3-tevorlin fails its tests"
 
 step "lintian"
 # Silent even when pedantic, on every binary package (-dbgsym too) and on the source package.
-deb_files=()
+deb_files=("$python_deb")
 for package in "${debs[@]}" libtevorlin0-dbgsym tevorlin-tools-dbgsym; do
     deb_files+=("dist/${package}_${version}_amd64.deb")
 done
