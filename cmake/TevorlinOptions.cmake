@@ -17,6 +17,8 @@ option(TEVORLIN_BUILD_PYTHON "Build the Python package's wheel (python/)" ${PROJ
 option(TEVORLIN_REQUIRE_ALL_TESTS
        "Refuse to configure while a test or benchmark would be left out for want of a tool" OFF)
 option(TEVORLIN_FAST_PATH "Decide entries by the exact fast path (OFF: the plain computation alone)" ON)
+option(TEVORLIN_STATIC_TOOL
+       "Link tevorlin-curve statically, the library inside it (the Linux tarball's: any glibc)" OFF)
 
 # How the targets are compiled (cmake/TevorlinTargetSettings.cmake).
 set(TEVORLIN_SANITIZE "" CACHE STRING

@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Per-target settings shared by the library, its tools and its tests.
 
+# The oldest glibc the Linux library and the release files load on (the release checks read
+# the same file).
+file(STRINGS "${PROJECT_SOURCE_DIR}/support/oldest_glibc.txt" TEVORLIN_OLDEST_GLIBC LIMIT_COUNT 1)
+
 # CMAKE_SYSTEM_PROCESSOR's names for 32- and 64-bit x86.
 set(TEVORLIN_X86_PROCESSORS "^(i.86|x86|X86|AMD64|x86_64)$")
 

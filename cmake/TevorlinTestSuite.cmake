@@ -11,6 +11,8 @@
 #   wine, qemu  runs under that emulator: every test of a cross build
 #   arithmetic  its result hangs on the build's arithmetic alone: the project built again with
 #            contraction forced on (tests/contraction/) builds arithmetic_tests and runs these
+#   threads  starts threads of its own: the only tests in which ThreadSanitizer can find a
+#            race, so its build (scripts/sanitize.sh) builds threads_tests and runs these
 # A test given neither slow nor rebuild where it is added is quick.
 
 if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "qemu")
@@ -21,8 +23,11 @@ else()
     set(TEVORLIN_EMULATOR_LABEL "")
 endif()
 
-# The programs the arithmetic tests run.
-add_custom_target(arithmetic_tests)
+# The programs that the tests of a group label run, for the builds that run one group alone.
+set(TEVORLIN_TEST_GROUPS arithmetic threads)
+foreach(group IN LISTS TEVORLIN_TEST_GROUPS)
+    add_custom_target(${group}_tests)
+endforeach()
 
 # LABELS with quick added unless slow or rebuild is among them, and the emulator's.
 function(tevorlin_complete_labels out_var)
@@ -50,10 +55,25 @@ function(tevorlin_label_tests)
     endforeach()
 endfunction()
 
+# Gives TESTS the group label GROUP, and makes GROUP_tests build their programs, TARGETS.
+#   tevorlin_group_tests(GROUP TESTS name... TARGETS target...)
+function(tevorlin_group_tests group)
+    cmake_parse_arguments(PARSE_ARGV 1 GROUP "" "" "TESTS;TARGETS")
+    set_property(TEST ${GROUP_TESTS} APPEND PROPERTY LABELS ${group})
+    add_dependencies(${group}_tests ${GROUP_TARGETS})
+endfunction()
+
+# Makes a test program's GROUP_tests target build it, for each group among its labels.
+function(tevorlin_group_program target)
+    foreach(group IN LISTS TEVORLIN_TEST_GROUPS)
+        if(group IN_LIST ARGN)
+            add_dependencies(${group}_tests ${target})
+        endif()
+    endforeach()
+endfunction()
+
 # Marks TESTS as arithmetic tests, whose programs are TARGETS.
 #   tevorlin_arithmetic_tests(TESTS name... TARGETS target...)
 function(tevorlin_arithmetic_tests)
-    cmake_parse_arguments(PARSE_ARGV 0 ARITHMETIC "" "" "TESTS;TARGETS")
-    set_property(TEST ${ARITHMETIC_TESTS} APPEND PROPERTY LABELS arithmetic)
-    add_dependencies(arithmetic_tests ${ARITHMETIC_TARGETS})
+    tevorlin_group_tests(arithmetic ${ARGN})
 endfunction()

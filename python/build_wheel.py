@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: MIT
 """Writes the tevorlin wheel from an assembled package folder (tevorlin/ with the library in
 it), byte for byte the same for the same inputs: members sorted, dated SOURCE_DATE_EPOCH (else
-1980-01-01), fixed permissions.
+1980-01-01), fixed permissions. OUTPUT_DIR holds the one wheel: any other is removed.
 
     python3 build_wheel.py PACKAGE_DIR VERSION PLATFORM_TAG LICENSE OUTPUT_DIR
+
+PLATFORM_TAG manylinux:OLDEST_GLIBC:ARCH takes the manylinux tags from the library's symbol
+versions (scripts/glibc_floor.py).
 """
 import base64
 import hashlib
@@ -25,6 +28,12 @@ def main(package_dir: str, version: str, tag: str, licence: str, output_dir: str
     for path in sorted(Path(package_dir, "tevorlin").rglob("*")):
         if path.is_file() and "__pycache__" not in path.parts:
             members[path.relative_to(package_dir).as_posix()] = path.read_bytes()
+    if tag.startswith("manylinux:"):
+        # Beside the other scripts, which the release checks run; a pure wheel needs none.
+        sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "scripts"))
+        import glibc_floor  # pylint: disable=import-outside-toplevel
+        _, oldest, arch = tag.split(":")
+        tag = glibc_floor.tag(oldest, arch, sorted(Path(package_dir, "tevorlin").glob("*.so*")))
     members[f"{dist_info}/METADATA"] = (
         "Metadata-Version: 2.1\n"
         "Name: tevorlin\n"
@@ -36,7 +45,7 @@ def main(package_dir: str, version: str, tag: str, licence: str, output_dir: str
         "Wheel-Version: 1.0\n"
         "Generator: tevorlin build_wheel.py\n"
         "Root-Is-Purelib: false\n"
-        f"Tag: py3-none-{tag}\n").encode()
+        + "".join(f"Tag: py3-none-{platform}\n" for platform in tag.split("."))).encode()
     members[f"{dist_info}/LICENSE"] = Path(licence).read_bytes()
     record = [record_line(name, data) for name, data in members.items()]
     record.append(f"{dist_info}/RECORD,,")
@@ -45,6 +54,9 @@ def main(package_dir: str, version: str, tag: str, licence: str, output_dir: str
     epoch = max(int(os.environ.get("SOURCE_DATE_EPOCH", "315532800")), 315532800)
     stamp = time.gmtime(epoch)[:6]
     wheel = Path(output_dir, f"tevorlin-{version}-py3-none-{tag}.whl")
+    wheel.parent.mkdir(parents=True, exist_ok=True)
+    for old in wheel.parent.glob("tevorlin-*.whl"):
+        old.unlink()
     with zipfile.ZipFile(wheel, "w", zipfile.ZIP_DEFLATED) as archive:
         for name, data in members.items():
             info = zipfile.ZipInfo(name, date_time=stamp)

@@ -2,9 +2,13 @@
 # The wheel as a user takes it: installed offline into a fresh virtual environment inside the
 # build tree (which sees the system's pytest and NumPy), then tested there with pytest.
 #   PYTHON  an interpreter with pytest and venv
-#   WHEEL, VENV, TESTS (python/tests), TOOL (tevorlin-curve), SOURCE (the checkout)
+#   WHEEL (the wheel, or the folder of the one wheel), VENV, TESTS (python/tests), TOOL
+#   (tevorlin-curve), SOURCE (the checkout)
 cmake_minimum_required(VERSION 3.25)
 include("${SOURCE}/tests/run_command.cmake")
+if(IS_DIRECTORY "${WHEEL}")
+    file(GLOB WHEEL "${WHEEL}/*.whl")
+endif()
 file(REMOVE_RECURSE "${VENV}")
 run("${PYTHON}" -m venv --system-site-packages "${VENV}")
 set(ENV{PIP_DISABLE_PIP_VERSION_CHECK} 1)

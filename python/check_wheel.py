@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
-"""Checks a built wheel as pip would read it: its name's tag matches its WHEEL file, RECORD
+"""Checks a built wheel as pip would read it: its name's tags match its WHEEL file's, RECORD
 lists every member with its size and SHA-256, and the package holds its modules, py.typed and
 the one library file for its platform.
 
-    python3 check_wheel.py WHEEL LIBRARY_NAME
+    python3 check_wheel.py WHEEL LIBRARY_NAME     (WHEEL: the wheel, or the folder of the one wheel)
 """
 import base64
 import hashlib
@@ -13,14 +13,17 @@ from pathlib import Path
 
 
 def main(wheel: str, library: str) -> int:
+    if Path(wheel).is_dir():
+        wheel, = Path(wheel).glob("*.whl")
     name, version, python, abi, platform = Path(wheel).stem.split("-")
     problems = []
     with zipfile.ZipFile(wheel) as archive:
         names = archive.namelist()
         dist_info = f"{name}-{version}.dist-info"
         tag_lines = archive.read(f"{dist_info}/WHEEL").decode().splitlines()
-        if f"Tag: {python}-{abi}-{platform}" not in tag_lines:
-            problems.append(f"WHEEL names another tag than {python}-{abi}-{platform}")
+        named = [f"Tag: {python}-{abi}-{each}" for each in platform.split(".")]
+        if sorted(line for line in tag_lines if line.startswith("Tag: ")) != sorted(named):
+            problems.append(f"WHEEL names other tags than {python}-{abi}-{platform}")
         recorded = {}
         for line in archive.read(f"{dist_info}/RECORD").decode().splitlines():
             member, digest, size = line.rsplit(",", 2)

@@ -26,6 +26,9 @@ install_needed() {
     if [[ " ${packages[*]} " == *":i386 "* || " ${packages[*]} " == *" wine32 "* ]]; then
         $sudo dpkg --add-architecture i386
     fi
+    if [[ " ${packages[*]} " == *":arm64 "* ]]; then
+        $sudo dpkg --add-architecture arm64
+    fi
     $sudo apt-get update -q
     $sudo apt-get install -y -q --no-install-recommends "${packages[@]}"
 }

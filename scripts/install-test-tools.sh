@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what the native tests use beyond a C++ toolchain, CMake and GoogleTest: mandoc for
-# the man pages, Mono for the C# host, Free Pascal for the Pascal one, pkg-config, dpkg-dev,
+# the man pages, Mono and nuget for C#, Free Pascal for the Pascal one, pkg-config, dpkg-dev,
 # debhelper and lintian for the Debian packages, diffoscope to show where two release builds
 # differ, Python with venv, pytest, NumPy and mypy for the Python package, glibc's locale sources,
 # and for the WebAssembly module wasm-ld, wasi-libc, libc++, Node with npm and Chromium for the
@@ -17,6 +17,7 @@ need ninja ninja-build
 need mandoc mandoc
 need mcs mono-mcs
 need mono mono-runtime
+need nuget nuget
 need fpc fp-compiler
 need pkg-config pkg-config
 need dpkg-shlibdeps dpkg-dev
@@ -31,6 +32,7 @@ need node nodejs
 need npm npm
 need chromium chromium
 need lintian lintian
+need debootstrap debootstrap  # the older Debian the release files are tried on
 need dh debhelper
 need_package dh-python pybuild-plugin-pyproject python3-all  # python3-tevorlin
 need diffoscope diffoscope-minimal
@@ -41,6 +43,8 @@ need transicc liblcms2-utils
 need xvfb-run xvfb xauth
 need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
 need qemu-aarch64 qemu-user
+# The arm64 C and C++ libraries, which dpkg-shlibdeps reads for the cross-built .debs.
+need_package libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64
 need sollya sollya
 need gappa gappa
 [ -d /usr/share/i18n/locales ] || packages+=(locales)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds every release file from a clean tree into dist/: the zips of both Windows DLLs, the
-# tarball of the Linux install tree (both through CPack), the four Debian packages and their
-# -dbgsym (dpkg-buildpackage, from debian/), the Python wheels for Linux and both Windows
-# widths, the npm package of the WebAssembly module (npm pack), the curve explorer page, and
-# SHA256SUMS over them. The names and the version come from the project (CMakeLists.txt). The
-# same commit gives the same bytes in any folder at any time: every time stamp is the commit's.
+# tarballs of the Linux install tree for x86-64 and 64-bit Arm (all through CPack), the four
+# Debian packages and their -dbgsym for amd64 and arm64 (dpkg-buildpackage, from debian/), the
+# Python wheels for both Linux processors and both Windows widths, the NuGet package with the
+# libraries of the Windows and x86-64 Linux builds, the npm package of the WebAssembly module
+# (npm pack), the curve explorer page, and SHA256SUMS over them. The names
+# and the version come from the project (CMakeLists.txt). The same commit gives the same bytes
+# in any folder at any time: every time stamp is the commit's.
 # A release is refused while CHANGELOG.md holds entries under [Unreleased], when the versions
 # the tree gives disagree with its newest dated entry, or are not above the one below it
 # (scripts/release-gate.py).
@@ -53,28 +55,48 @@ rm -rf build/release-wasm
 cmake --preset wasm -B build/release-wasm >/dev/null
 cmake --build build/release-wasm
 cp "build/release-wasm/tevorlin-$version.tgz" build/release-wasm/tevorlin-explorer.html dist/
-for preset in release-linux release-win32 release-win64; do
+for preset in release-linux release-linux-aarch64 release-win32 release-win64; do
     echo "=== $preset"
     rm -rf "build/$preset"
     cmake --preset "$preset" "-DTEVORLIN_EXPLORER_PAGE=$PWD/dist/tevorlin-explorer.html" >/dev/null
     cmake --build --preset "$preset"
     cpack --preset "$preset" >/dev/null
-    cp "build/$preset"/tevorlin-"$version"-py3-none-*.whl dist/  # the Python wheel
+    cp "build/$preset/wheel/tevorlin-$version-py3-none-"*.whl dist/  # the Python wheel
 done
+# The NuGet package: the release-linux build's assembly, and each platform's library as its
+# archive ships it.
+echo "=== nuget"
+natives=build/release-nuget
+rm -rf "$natives"
+mkdir -p "$natives"
+unzip -p "dist/tevorlin-$version-win32.zip" "tevorlin-$version-win32/bin/tevorlin.dll" > "$natives/win-x86.dll"
+unzip -p "dist/tevorlin-$version-win64.zip" "tevorlin-$version-win64/bin/tevorlin.dll" > "$natives/win-x64.dll"
+tar -xzOf "dist/tevorlin-$version-Linux-x86_64.tar.gz" \
+    "tevorlin-$version-Linux-x86_64/lib/libtevorlin.so.$version" > "$natives/linux-x64.so"
+python3 dotnet/build_nupkg.py build/release-linux/dotnet/assembly/Tevorlin.nuspec \
+    build/release-linux/dotnet/assembly dist "win-x86=$natives/win-x86.dll" \
+    "win-x64=$natives/win-x64.dll" "linux-x64=$natives/linux-x64.so"
 # The Debian packages, as a packager builds them: dpkg-buildpackage in a copy of the tree (the
-# source package stays in build/release-debian/ for lintian).
+# source package stays in build/release-debian/ for lintian), then cross-built for arm64 from
+# another copy (-d: the installed cross compiler stands for crossbuild-essential-arm64).
+debian_packages() {  # FOLDER [DPKG-BUILDPACKAGE OPTION...]
+    local debian=$1
+    shift
+    rm -rf "$debian"
+    mkdir -p "$debian/tevorlin-$version"
+    git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$debian/tevorlin-$version"
+    # Every file of the copy dated the commit: debhelper keeps the dates of the files it copies.
+    find "$debian/tevorlin-$version" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+    (cd "$debian/tevorlin-$version" && dpkg-buildpackage -us -uc "-j$(nproc)" "$@" > ../build.log 2>&1) ||
+        { tail -n 40 "$debian/build.log" >&2; exit 1; }
+    cp "$debian"/*.deb dist/
+}
 echo "=== debian"
-debian=build/release-debian
-rm -rf "$debian"
-mkdir -p "$debian/tevorlin-$version"
-git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$debian/tevorlin-$version"
-# Every file of the copy dated the commit: debhelper keeps the dates of the files it copies.
-find "$debian/tevorlin-$version" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-(cd "$debian/tevorlin-$version" && dpkg-buildpackage -us -uc "-j$(nproc)" > ../build.log 2>&1) ||
-    { tail -n 40 "$debian/build.log" >&2; exit 1; }
-cp "$debian"/*.deb dist/
+debian_packages build/release-debian
+echo "=== debian arm64"
+debian_packages build/release-debian-arm64 -a arm64 -d -b
 rm -rf dist/_CPack_Packages
-(cd dist && sha256sum -- *.zip *.tar.gz *.deb *.whl *.tgz *.html > SHA256SUMS)
+(cd dist && sha256sum -- *.zip *.tar.gz *.deb *.whl *.tgz *.html *.nupkg > SHA256SUMS)
 git rev-parse HEAD > build/dist-commit  # which commit dist/ holds (tests/release/check_reproducible.sh)
 echo "=== dist/"
 ls -l dist

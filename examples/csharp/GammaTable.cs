@@ -3,7 +3,9 @@
 //
 //   GammaTable.exe [GAMMA [MULTIPLIER [PEAK_SCALE [MODE [SUB_MODE]]]]]
 //
-// The settings default to the typical call (2.2 16 255 1 0). The runtime finds tevorlin.dll
+// The settings default to the typical call (2.2 16 255 1 0). Each is read as tevorlin-curve
+// reads it: a decimal gamma, whole numbers in decimal, nothing around them; anything else is
+// refused by name, with exit status 2. The runtime finds tevorlin.dll
 // beside the program on Windows; it must be of the process's width (the win32 zip's for a
 // 32-bit process, the win64 zip's for a 64-bit one). On Linux it looks for libtevorlin.so,
 // which only the development package installs, then for libtevorlin.so.0, which the library's
@@ -17,6 +19,7 @@ using System;
 using System.Globalization;
 using System.Runtime.InteropServices;
 using System.Text;
+using System.Text.RegularExpressions;
 
 public static class GammaTable
 {
@@ -32,9 +35,12 @@ public static class GammaTable
 
     static readonly bool OnWindows = Environment.OSVersion.Platform == PlatformID.Win32NT;
 
+    // The library writes 256 entries: a shorter array is refused before the call, not overrun.
     static int GeneratedGammaCurve(int[] curve, double gamma, int levelMultiplier, int peakScale,
                                    int mode, int subMode)
     {
+        if (curve == null || curve.Length < TableSize)
+            throw new ArgumentException("the table must hold " + TableSize + " entries", "curve");
         try
         {
             return GeneratedGammaCurveUnversioned(curve, gamma, levelMultiplier, peakScale, mode, subMode);
@@ -60,6 +66,55 @@ public static class GammaTable
             : "tevorlin.dll is not a 32-bit DLL: this process is 32-bit, so it needs the win32 zip's";
     }
 
+    static readonly string[] Names = { "gamma", "multiplier", "peak scale", "mode", "sub-mode" };
+
+    // tevorlin-curve's forms: decimal only, no white space; a single '+' before the number, as
+    // strtod takes it. NumberStyles alone would take " 16", "1,000" and more.
+    static readonly Regex Decimal = new Regex(@"^-?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\z",
+                                              RegexOptions.CultureInvariant);
+    static readonly Regex Whole = new Regex(@"^-?[0-9]+\z", RegexOptions.CultureInvariant);
+
+    // A refused argument, its message naming it.
+    sealed class RefusedArgument : Exception
+    {
+        public RefusedArgument(string message) : base(message) { }
+    }
+
+    static string WithoutPlus(string text)
+    {
+        return text.Length >= 2 && text[0] == '+' && text[1] != '+' && text[1] != '-' ? text.Substring(1) : text;
+    }
+
+    static double ReadGamma(string text)
+    {
+        string number = WithoutPlus(text);
+        if (!Decimal.IsMatch(number))
+            throw new RefusedArgument("gamma '" + text + "' is not a decimal number");
+        double gamma;
+        try
+        {
+            gamma = double.Parse(number, NumberStyles.Float, CultureInfo.InvariantCulture);
+        }
+        catch (OverflowException)  // .NET Framework and Mono; .NET Core gives infinity
+        {
+            gamma = double.PositiveInfinity;
+        }
+        bool underflow = gamma == 0 && Regex.IsMatch(number.Split('e', 'E')[0], "[1-9]");
+        if (double.IsInfinity(gamma) || underflow)
+            throw new RefusedArgument("gamma '" + text + "' is beyond the range of a double");
+        return gamma;
+    }
+
+    static int ReadWhole(string name, string text)
+    {
+        string digits = WithoutPlus(text);
+        int value;
+        if (!Whole.IsMatch(digits) ||
+            !int.TryParse(digits, NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture, out value))
+            throw new RefusedArgument(name + " '" + text + "' is not a whole number from -2147483648 to 2147483647");
+        return value;
+    }
+
     public static int Main(string[] args)
     {
         string[] values = { "2.2", "16", "255", "1", "0" };
@@ -71,10 +126,10 @@ public static class GammaTable
         Array.Copy(args, values, args.Length);
         try
         {
-            double gamma = double.Parse(values[0], NumberStyles.Float, CultureInfo.InvariantCulture);
+            double gamma = ReadGamma(values[0]);
             int[] settings = new int[4];
             for (int k = 0; k < 4; ++k)
-                settings[k] = int.Parse(values[k + 1], NumberStyles.Integer, CultureInfo.InvariantCulture);
+                settings[k] = ReadWhole(Names[k + 1], values[k + 1]);
 
             int[] table = new int[TableSize];
             int status = GeneratedGammaCurve(table, gamma, settings[0], settings[1], settings[2], settings[3]);
@@ -90,14 +145,9 @@ public static class GammaTable
             Console.Out.Write(text.ToString());
             return 0;
         }
-        catch (FormatException error)
+        catch (RefusedArgument refused)
         {
-            Console.Error.WriteLine("GammaTable: " + error.Message);
-            return 2;
-        }
-        catch (OverflowException error)
-        {
-            Console.Error.WriteLine("GammaTable: " + error.Message);
+            Console.Error.WriteLine("GammaTable: " + refused.Message);
             return 2;
         }
         catch (DllNotFoundException)

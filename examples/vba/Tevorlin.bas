@@ -1,10 +1,11 @@
 ' SPDX-License-Identifier: MIT
 ' Tevorlin for VBA and VB6: the declarations, and a table filled.
 '
-' 64-bit Office (VBA 7, Win64) calls tevorlin.dll from the win64 zip directly. 32-bit Office
-' and VB6 can only call stdcall functions, so they go through tevorlin_stdcall.dll
-' (tevorlin_stdcall.c), built beside the win32 zip's tevorlin.dll. Put the DLLs in a folder on
-' PATH or give their full path after Lib.
+' 64-bit Office (VBA 7, Win64) calls tevorlin.dll from the win64 zip's bin folder directly:
+' x64 has one calling convention. 32-bit Office and VB6 can only call stdcall functions, so
+' they call tevorlin_stdcall.dll from the win32 zip's bin folder, which holds the library
+' itself and needs no other file. Give the DLL's full path after Lib (for example
+' "C:\Tevorlin\bin\tevorlin_stdcall.dll"), or put it in a folder on PATH.
 Option Explicit
 
 #If VBA7 And Win64 Then

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The one place that knows the widths: which kernels a path runs. PowPath::Fast takes the
 // widest the processor and the system allow, asked anew at every call of the system's own
-// record (no CPUID, which a virtual machine traps, and nothing kept); the other paths force a
-// width, for tests, and fall back to the next narrower one where a build lacks it.
+// record (no CPUID, which a virtual machine traps, and nothing kept); where the system keeps
+// none (glibc before 2.33), SSE2 on x86-64. The other paths force a width, for tests, and fall
+// back to the next narrower one where a build lacks it.
 #include "exact_arithmetic.h"  // first: before any code it covers
 
 #include "fast/kernels.h"

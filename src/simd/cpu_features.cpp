@@ -21,6 +21,10 @@
 #    if defined(__clang__)
 #      undef _Bool
 #    endif
+// Weak, and stripped of its version after the link (src/export/unversion_weak_references.cpp):
+// the record came with glibc 2.33, and the library loads on glibc 2.17 and up, where an older
+// glibc without it leaves the address null.
+#    pragma weak __x86_get_cpuid_feature_leaf
 #  endif
 #endif
 
@@ -36,10 +40,12 @@ bool hasAvx2() { return IsProcessorFeaturePresent(AVX2_FEATURE) != 0; }
 bool hasFma() { return false; }  // no feature flag names it: AVX2 runs unfused
 bool hasAvx512f() { return IsProcessorFeaturePresent(AVX512F_FEATURE) != 0; }
 #elif defined(TEVORLIN_GLIBC_CPU_RECORD)
-// "Active": the processor has it and the kernel saves its registers.
-bool hasAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
-bool hasFma() { return CPU_FEATURE_ACTIVE(FMA); }
-bool hasAvx512f() { return CPU_FEATURE_ACTIVE(AVX512F); }
+// "Active": the processor has it and the kernel saves its registers. Without the record (glibc
+// before 2.33) every answer is no, and the SSE2 kernels run.
+static bool hasRecord() { return &__x86_get_cpuid_feature_leaf != nullptr; }
+bool hasAvx2() { return hasRecord() && CPU_FEATURE_ACTIVE(AVX2); }
+bool hasFma() { return hasRecord() && CPU_FEATURE_ACTIVE(FMA); }
+bool hasAvx512f() { return hasRecord() && CPU_FEATURE_ACTIVE(AVX512F); }
 #else
 bool hasAvx2() { return false; }
 bool hasFma() { return false; }

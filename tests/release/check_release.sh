@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Checks the release files in dist/ (scripts/release.sh) as their users take them: each
 # archive unpacked into a folder of its own and used from there alone, the Debian packages
-# extracted and read, and the checksums.
+# extracted and read, the checksums, the oldest glibc each ELF file needs, and the Linux files
+# on Debian 11 (check_on_bullseye.sh).
 #   tests/release/check_release.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -19,7 +20,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 step "checksums"
 (cd dist && sha256sum -c --quiet SHA256SUMS)
-for file in dist/*.zip dist/*.tar.gz dist/*.deb dist/*.tgz dist/*.html; do
+for file in dist/*.zip dist/*.tar.gz dist/*.deb dist/*.tgz dist/*.html dist/*.nupkg; do
     grep -q " $(basename "$file")\$" dist/SHA256SUMS || fail "$file is not in SHA256SUMS"
 done
 
@@ -41,18 +42,46 @@ tar -xzf "dist/tevorlin-$version.tgz" -C "$work/npm-package" --strip-components=
 TEVORLIN_NPM_DIR=$work/npm-package node --test js/test/gamma_table.test.mjs >/dev/null ||
     fail "the npm package from dist/ fails its tests"
 
+step "NuGet package"
+nupkg=dist/Tevorlin.$version.nupkg
+[ -f "$nupkg" ] || fail "dist/ has no Tevorlin.$version.nupkg"
+python3 dotnet/check_nupkg.py "$nupkg" "$version" win-x86 win-x64 linux-x64 ||
+    fail "$nupkg is not laid out as NuGet reads a package"
+# Each native library is the one its archive ships.
+for native in win-x86:win32 win-x64:win64; do
+    rid=${native%%:*} width=${native#*:}
+    cmp -s <(unzip -p "$nupkg" "runtimes/$rid/native/tevorlin.dll") \
+        <(unzip -p "dist/tevorlin-$version-$width.zip" "tevorlin-$version-$width/bin/tevorlin.dll") ||
+        fail "the package's $rid library is not the $width zip's"
+done
+cmp -s <(unzip -p "$nupkg" runtimes/linux-x64/native/libtevorlin.so) \
+    <(tar -xzOf "dist/tevorlin-$version-Linux-x86_64.tar.gz" \
+      "tevorlin-$version-Linux-x86_64/lib/libtevorlin.so.$version") ||
+    fail "the package's linux-x64 library is not the tarball's"
+cmake "-DNUGET=$(command -v nuget)" "-DMCS=$(command -v mcs)" "-DMONO=$(command -v mono)" \
+    "-DPACKAGE=$root/$nupkg" "-DVERSION=$version" "-DWORK_DIR=$work/nuget" "-DSOURCE=$root" \
+    -P dotnet/check_installed.cmake >/dev/null || fail "$nupkg, installed from dist/, fails its host"
+
 step "Linux tarball"
 linux=tevorlin-$version-Linux-x86_64
 tar -xzf "dist/$linux.tar.gz" -C "$work"
 tree=$work/$linux
 
 step "Python wheels"
-for tag in linux_x86_64:libtevorlin.so.0 win32:tevorlin.dll win_amd64:tevorlin.dll; do
-    python3 python/check_wheel.py "dist/tevorlin-$version-py3-none-${tag%%:*}.whl" "${tag#*:}" ||
-        fail "the ${tag%%:*} wheel is not as pip reads it"
+oldest_glibc=$(cat support/oldest_glibc.txt)
+linux_wheels=("dist/tevorlin-$version-py3-none-manylinux_${oldest_glibc/./_}_x86_64"*.whl)
+if [ "${#linux_wheels[@]}" != 1 ] || [ ! -f "${linux_wheels[0]}" ]; then
+    fail "no one wheel tagged manylinux_${oldest_glibc/./_}_x86_64: ${linux_wheels[*]}"
+fi
+linux_wheel=${linux_wheels[0]}
+for tag in "${linux_wheel#*-py3-none-}" win32.whl win_amd64.whl; do
+    wheel=dist/tevorlin-$version-py3-none-$tag
+    library=tevorlin.dll
+    [ "$wheel" != "$linux_wheel" ] || library=libtevorlin.so.0
+    python3 python/check_wheel.py "$wheel" "$library" || fail "$wheel is not as pip reads it"
 done
 # The Linux one installed offline into a fresh environment, its tests against the tarball's tool.
-cmake -DPYTHON=/usr/bin/python3 "-DWHEEL=dist/tevorlin-$version-py3-none-linux_x86_64.whl" \
+cmake -DPYTHON=/usr/bin/python3 "-DWHEEL=$linux_wheel" \
     "-DVENV=$work/python-venv" "-DTESTS=$root/python/tests" "-DTOOL=$tree/bin/tevorlin-curve" \
     "-DSOURCE=$root" -P python/check_installed.cmake >/dev/null ||
     fail "the Linux wheel from dist/ fails its tests"
@@ -64,6 +93,31 @@ cmake -S tests/package/consumer -B "$work/tarball_find_package" -G Ninja \
 cmake --build "$work/tarball_find_package" >/dev/null
 "$work/tarball_find_package/consumer"
 "$tree/bin/tevorlin-curve" --check
+
+step "64-bit Arm Linux tarball and wheel, under qemu-aarch64"
+arm=tevorlin-$version-Linux-aarch64
+tar -xzf "dist/$arm.tar.gz" -C "$work"
+arm_tree=$work/$arm
+arm_wheels=("dist/tevorlin-$version-py3-none-manylinux_${oldest_glibc/./_}_aarch64"*.whl)
+arm_wheel=${arm_wheels[0]}
+[ -f "$arm_wheel" ] || fail "no wheel tagged manylinux_${oldest_glibc/./_}_aarch64"
+python3 python/check_wheel.py "$arm_wheel" libtevorlin.so.0 || fail "$arm_wheel is not as pip reads it"
+python3 scripts/glibc_floor.py check "$oldest_glibc" "$arm_tree/lib/libtevorlin.so.$version" "$arm_wheel" ||
+    fail "an Arm library needs a newer glibc than $oldest_glibc"
+python3 scripts/glibc_floor.py check static "$arm_tree/bin/tevorlin-curve" ||
+    fail "the Arm tarball's tool is not static"
+qemu-aarch64 "$arm_tree/bin/tevorlin-curve" --check
+qemu-aarch64 "$arm_tree/bin/tevorlin-curve" > "$work/arm_tool.txt"
+# A C host against the tarball's header and library, then against the wheel's library.
+aarch64-linux-gnu-gcc -std=c99 -Wall -Wextra -pedantic -Werror tests/release/typical_table_host.c \
+    "-I$arm_tree/include" "-L$arm_tree/lib" -ltevorlin -o "$work/arm_host"
+arm_host() { qemu-aarch64 -L /usr/aarch64-linux-gnu -E "LD_LIBRARY_PATH=$1" "$work/arm_host"; }
+arm_host "$arm_tree/lib" | cmp -s - "$work/arm_tool.txt" ||
+    fail "the Arm C host's table through the tarball's library is not the tool's"
+python3 -m zipfile -e "$arm_wheel" "$work/arm_wheel"
+arm_host "$work/arm_wheel/tevorlin" | cmp -s - "$work/arm_tool.txt" ||
+    fail "the Arm C host's table through the wheel's library is not the tool's"
+echo "the Arm C host prints the typical table through the tarball's and the wheel's library"
 
 step "Debian packages"
 debs=(libtevorlin0 libtevorlin-dev tevorlin-tools)
@@ -139,11 +193,39 @@ TEVORLIN_CURVE=$system/usr/bin/tevorlin-curve TEVORLIN_SOURCE_DIR=$root \
     system_python -m pytest -q -p no:cacheprovider --rootdir "$work" python/tests >/dev/null ||
     fail "python3-tevorlin fails its tests"
 
+step "the oldest glibc each ELF file loads on"
+# The libraries on the oldest supported, the tarball's tool on any: it is static.
+python3 scripts/glibc_floor.py check "$oldest_glibc" "$tree/lib/libtevorlin.so.$version" \
+    "$linux_wheel" "$system/usr/lib/$multiarch/libtevorlin.so.$version" ||
+    fail "a library needs a newer glibc than $oldest_glibc"
+python3 scripts/glibc_floor.py check static "$tree/bin/tevorlin-curve" ||
+    fail "the tarball's tool is not static"
+
+step "Debian packages for arm64, under qemu-aarch64"
+arm_system=$work/debian-root-arm64
+for package in "${debs[@]}"; do
+    deb=dist/${package}_${version}_arm64.deb
+    [ -f "$deb" ] || fail "$deb is missing"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$deb has the wrong version"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = arm64 ] || fail "$deb is not for arm64"
+    dpkg-deb -x "$deb" "$arm_system"
+done
+[[ $(dpkg-deb -f "dist/libtevorlin0_${version}_arm64.deb" Depends) == *libc6* ]] ||
+    fail "libtevorlin0 for arm64 does not depend on libc6"
+arm_deb_lib=$arm_system/usr/lib/aarch64-linux-gnu
+python3 scripts/glibc_floor.py check "$oldest_glibc" "$arm_deb_lib/libtevorlin.so.$version" ||
+    fail "the arm64 .deb's library needs a newer glibc than $oldest_glibc"
+arm_host "$arm_deb_lib" | cmp -s - "$work/arm_tool.txt" ||
+    fail "the Arm C host's table through the arm64 .deb's library is not the tool's"
+qemu-aarch64 -L /usr/aarch64-linux-gnu -E "LD_LIBRARY_PATH=$arm_deb_lib" "$arm_system/usr/bin/tevorlin-curve" --check
+echo "the Arm C host prints the typical table through the arm64 .deb's library"
+
 step "lintian"
-# Silent even when pedantic, on every binary package (-dbgsym too) and on the source package.
+# Silent even when pedantic, on every binary package (-dbgsym too, both architectures) and on
+# the source package.
 deb_files=("$python_deb")
 for package in "${debs[@]}" libtevorlin0-dbgsym tevorlin-tools-dbgsym; do
-    deb_files+=("dist/${package}_${version}_amd64.deb")
+    deb_files+=("dist/${package}_${version}_amd64.deb" "dist/${package}_${version}_arm64.deb")
 done
 { lintian --pedantic --display-experimental "${deb_files[@]}" \
       "build/release-debian/tevorlin_${version}_amd64.changes" 2>&1 || true; } |
@@ -200,9 +282,32 @@ windows_zip() {
     cp "$tree/bin/tevorlin.dll" "$work/mingw_$name/"
     wine "$work/mingw_$name/consumer.exe" | tr -d '\r'
 }
+
+# The win32 zip's stdcall DLL as VB6 and 32-bit VBA take it: by its full path, from a host alone
+# in its folder and current directory; it imports nothing but kernel32's one function, and its
+# tables are tevorlin.dll's, with the reference sweep's digests.
+stdcall_dll() {
+    local tree=$work/tevorlin-$version-win32 host=$work/stdcall_consumer
+    step "stdcall DLL of the win32 zip"
+    [ -f "$tree/bin/tevorlin_stdcall.dll" ] || fail "the win32 zip has no bin/tevorlin_stdcall.dll"
+    [ "$(i686-w64-mingw32-objdump -p "$tree/bin/tevorlin_stdcall.dll" | grep -c 'DLL Name:')" = 1 ] ||
+        fail "tevorlin_stdcall.dll imports from more than kernel32.dll"
+    cmake -S tests/package/stdcall_consumer -B "$host" -G Ninja \
+        "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchains/i686-w64-mingw32.cmake" \
+        "-DTEVORLIN_INCLUDE_DIR=$tree/include" >/dev/null
+    cmake --build "$host" >/dev/null
+    (cd "$host" && cmake -DPROGRAM=stdcall_dll_host.exe -DEMULATOR=wine \
+        "-DARGS=Z:$tree/bin/tevorlin_stdcall.dll|Z:$tree/bin/tevorlin.dll" \
+        "-DEXPECTED=$root/tests/golden/sweep_digests.txt" -P "$root/tests/compare_output.cmake") ||
+        fail "the win32 zip's tevorlin_stdcall.dll, loaded by its full path"
+}
 mkdir -p "$work/bin"  # clang takes the MSVC driver's options under this name
 ln -s "$(command -v clang)" "$work/bin/clang-cl"
 windows_zip win32 i686-pc-windows-msvc i686-w64-mingw32
+stdcall_dll
 windows_zip win64 x86_64-pc-windows-msvc x86_64-w64-mingw32
+
+step "on Debian 11"
+bash tests/release/check_on_bullseye.sh
 
 echo "release files: all checks passed"

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Reads the DLL's headers with the cross objdump: its format (FORMAT: pei-i386 or pei-x86-64),
-# exactly one export, GeneratedGammaCurve, undecorated; exactly the imports a call can reach,
+# exactly one export, EXPORT, undecorated; exactly the imports a call can reach,
 # no math function among them; no TLS callbacks, an entry point that only
 # returns TRUE, and no aligned move of a 32- or 64-byte vector to or from memory, which the
 # Windows stack's 16-byte alignment would break (GCC bug 54412).
@@ -36,8 +36,8 @@ set(failures "")
 if(NOT dump MATCHES "file format ${FORMAT}\n")
     string(APPEND failures "is not of the format ${FORMAT}\n")
 endif()
-if(NOT exports STREQUAL "GeneratedGammaCurve")
-    string(APPEND failures "exports are '${exports}', expected only GeneratedGammaCurve\n")
+if(NOT exports STREQUAL EXPORT)
+    string(APPEND failures "exports are '${exports}', expected only ${EXPORT}\n")
 endif()
 # IsProcessorFeaturePresent tells which vector width a call may use. Nothing else: the pow is
 # the library's own, and no C runtime function is linked in.
