@@ -29,8 +29,9 @@ add_executable(tevorlin_writers_wasm
     "${PROJECT_SOURCE_DIR}/js/writers/toe_figure_exports.cpp"
     "${PROJECT_SOURCE_DIR}/js/writers/allocation.cpp"
     "${tool_sources}/table_facts.cpp" "${tool_sources}/table_formats.cpp"
-    "${tool_sources}/colour_channels.cpp" "${tool_sources}/lut_files.cpp"
-    "${tool_sources}/icc_profile.cpp" "${tool_sources}/md5.cpp" "${tool_sources}/svg_plot.cpp")
+    "${tool_sources}/colour_channels.cpp" "${tool_sources}/colour_warnings.cpp"
+    "${tool_sources}/lut_files.cpp" "${tool_sources}/icc_profile.cpp"
+    "${tool_sources}/calibration_file.cpp" "${tool_sources}/svg_plot.cpp")
 set_target_properties(tevorlin_writers_wasm PROPERTIES OUTPUT_NAME tevorlin_writers SUFFIX .wasm
                                                        RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
 target_compile_features(tevorlin_writers_wasm PRIVATE cxx_std_20)

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What tevorlin-curve writes for tables of the given settings: its text, CSV, JSON and C
-// formats, its SVG plot, and the files colour tools read (a .cube or .spi1d 1D LUT and an ICC
-// display profile whose vcgt tag holds the tables). They are made by the tool's own writers,
-// compiled to WebAssembly, so they are byte for byte the tool's output. The same module holds
-// the library (its scalar fast path: the same tables) for the tables and a toe curve's
-// figures, so this entry carries one module, compiled by the first call.
+// formats, its SVG plot, and the files colour tools read (a .cube or .spi1d 1D LUT, an ICC
+// display profile whose vcgt tag holds the tables, an ArgyllCMS .cal) and the warnings the
+// tool prints beside them. They are made by the tool's own writers, compiled to WebAssembly,
+// so they are byte for byte the tool's output. The same module holds the library (its scalar
+// fast path: the same tables) for the tables and a toe curve's figures, so this entry carries
+// one module, compiled by the first call.
 import { instantiateEmbedded } from './embedded_module.js';
 import { checkedGamma, checkedGammas, checkPlainObject, readSettings, TABLE_SIZE } from './settings.js';
 import { writersWasmHex } from './tevorlin_writers_wasm.js';
@@ -16,12 +17,14 @@ function writersModule() {
     }
     return compiledWriters;
 }
-const FORMATS = { text: 0, csv: 1, json: 2, c: 3, svg: 4, cube: 5, spi1d: 6, icc: 7 };
+const FORMATS = { text: 0, csv: 1, json: 2, c: 3, svg: 4, cube: 5, spi1d: 6, icc: 7, cal: 8,
+    warnings: 9 };
 // The latest creation time a profile can state: the end of 9999.
 const LATEST_TIME = 253402300799;
 
-// The file of `format` for settings read by readSettings, its gammas checked.
-function writeFile(format, settings, gammas, creationTime) {
+// The file of `format` for settings read by readSettings with its peak scales, its gammas
+// checked; the tables paired with their gammas and peak scales by the tool's own rule.
+function writeFile(format, settings, gammas, creationTime, panelGamma = 1) {
     const colourFile = FORMATS[format] > FORMATS.svg;
     if (colourFile && gammas.length !== 1 && gammas.length !== 3) {
         throw new RangeError('colour-tool formats take one gamma or three (red, green, blue), ' +
@@ -34,15 +37,27 @@ function writeFile(format, settings, gammas, creationTime) {
     if (new Set(gammas).size !== gammas.length) {
         throw new RangeError('each gamma may be given once');
     }
-    const { levelMultiplier, peakScale, mode, subMode } = settings;
-    const tables = writers.tablesAddress();
-    gammas.forEach((gamma, i) => {
-        writers.GeneratedGammaCurve(tables + i * TABLE_SIZE * Int32Array.BYTES_PER_ELEMENT, gamma,
-            levelMultiplier, peakScale, mode, subMode);
-    });
+    const { levelMultiplier, peakScale: peaks, mode, subMode } = settings;
+    if (peaks.length !== 1 && peaks.length !== 3) {
+        throw new RangeError(`give one peakScale or three (red, green, blue), not ${peaks.length}`);
+    }
     new Float64Array(writers.memory.buffer, writers.gammasAddress(), gammas.length).set(gammas);
-    const length = writers.writeFile(FORMATS[format], gammas.length, levelMultiplier, peakScale,
-        mode, subMode, creationTime);
+    new Int32Array(writers.memory.buffer, writers.peakScalesAddress(), peaks.length).set(peaks);
+    const count = writers.pairTables(gammas.length, peaks.length, colourFile ? 1 : 0);
+    if (count < 0) {
+        throw new RangeError(new TextDecoder().decode(
+            new Uint8Array(writers.memory.buffer, writers.resultAddress(), -count)));
+    }
+    // Views made after the call that may have grown the memory.
+    const pairedGammas = new Float64Array(writers.memory.buffer, writers.gammasAddress(), count);
+    const pairedPeaks = new Int32Array(writers.memory.buffer, writers.peakScalesAddress(), count);
+    const tables = writers.tablesAddress();
+    for (let i = 0; i < count; ++i) {
+        writers.GeneratedGammaCurve(tables + i * TABLE_SIZE * Int32Array.BYTES_PER_ELEMENT,
+            pairedGammas[i], levelMultiplier, pairedPeaks[i], mode, subMode);
+    }
+    const length = writers.writeFile(FORMATS[format], count, levelMultiplier, pairedPeaks[0],
+        mode, subMode, creationTime, panelGamma);
     const bytes = new Uint8Array(writers.memory.buffer, writers.resultAddress(), Math.abs(length));
     if (length < 0) {
         throw new RangeError(new TextDecoder().decode(bytes));
@@ -50,9 +65,15 @@ function writeFile(format, settings, gammas, creationTime) {
     return bytes.slice();
 }
 
+// The settings as a file of the tool's takes them: one gamma or several, one peak scale or three.
+function readFileSettings(settings) {
+    const read = readSettings(settings, { severalPeakScales: true });
+    return { read, gammas: checkedGammas(read.gamma) };
+}
+
 function fileText(format, tableSettings) {
-    const settings = readSettings(tableSettings);
-    return new TextDecoder().decode(writeFile(format, settings, checkedGammas(settings.gamma), 0));
+    const { read, gammas } = readFileSettings(tableSettings);
+    return new TextDecoder().decode(writeFile(format, read, gammas, 0));
 }
 
 /**
@@ -109,14 +130,16 @@ export function spi1dFile(settings) {
 }
 
 /**
- * An ICC display profile (version 2.4) whose vcgt tag holds the tables as 16-bit ramps;
- * options.creationTime, in whole seconds since 1970 (UTC), dates it (default: now).
+ * An ICC display profile (version 2.4) of the display with the tables loaded: tone curves of
+ * the panel's light, drive^options.panelGamma (default 1), and the tables as 16-bit ramps in
+ * its vcgt tag; options.creationTime, in whole seconds since 1970 (UTC), dates it (default:
+ * now).
  */
 export function iccProfile(settings, options = {}) {
-    const read = readSettings(settings);
-    const gammas = checkedGammas(read.gamma);
-    checkPlainObject('options', options, '{ creationTime: 1700000000 }', ['creationTime']);
-    const { creationTime = Math.floor(Date.now() / 1000) } = options;
+    const { read, gammas } = readFileSettings(settings);
+    checkPlainObject('options', options, '{ creationTime: 1700000000 }',
+        ['creationTime', 'panelGamma']);
+    const { creationTime = Math.floor(Date.now() / 1000), panelGamma = 1 } = options;
     if (typeof creationTime !== 'number') {
         throw new TypeError(`creationTime must be a number, not ${typeof creationTime}`);
     }
@@ -124,5 +147,25 @@ export function iccProfile(settings, options = {}) {
         throw new RangeError(
             `creationTime must be whole seconds from 0 to ${LATEST_TIME}, not ${creationTime}`);
     }
-    return writeFile('icc', read, gammas, creationTime);
+    if (typeof panelGamma !== 'number') {
+        throw new TypeError(`panelGamma must be a number, not ${typeof panelGamma}`);
+    }
+    if (!(panelGamma > 0 && panelGamma <= 5)) {
+        throw new RangeError(`panelGamma must be a number above 0, up to 5, not ${panelGamma}`);
+    }
+    return writeFile('icc', read, gammas, creationTime, panelGamma);
+}
+
+/** An ArgyllCMS calibration file (.cal), which dispwin loads and iccvcgt -i puts in a profile. */
+export function calFile(settings) {
+    return fileText('cal', settings);
+}
+
+/**
+ * What tevorlin-curve says on stderr beside a colour-tool file of these settings, a line each
+ * (without its "tevorlin-curve: "): clamped entries, a table that falls, one that stops short
+ * of full drive; empty when there is nothing to say.
+ */
+export function colourWarnings(settings) {
+    return fileText('warnings', settings).split('\n').filter((line) => line !== '');
 }

@@ -62,17 +62,31 @@ export function checkedGamma(gamma) {
     return gamma;
 }
 
+// One peak scale or several (red, green and blue's own), as an array of checked ones.
+function checkedPeakScales(peakScale) {
+    if (typeof peakScale === 'number') {
+        return [int32Setting('peakScale', peakScale)];
+    }
+    if (!Array.isArray(peakScale)) {
+        throw new TypeError(
+            `peakScale must be a number or an array of numbers, not ${describe(peakScale)}`);
+    }
+    return Array.from(peakScale, (value) => int32Setting('peakScale', value));
+}
+
 /**
  * The settings read once, the defaults filled in, every one but gamma checked; gamma as given,
- * for the caller to check as one gamma or several.
+ * for the caller to check as one gamma or several. With severalPeakScales, peakScale may be
+ * an array too (the tool's files take three) and is returned as an array.
  */
-export function readSettings(settings) {
+export function readSettings(settings, { severalPeakScales = false } = {}) {
     checkPlainObject('settings', settings, '{ gamma: 2.2 }', SETTINGS);
     const { gamma, levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
     return {
         gamma,
         levelMultiplier: int32Setting('levelMultiplier', levelMultiplier),
-        peakScale: int32Setting('peakScale', peakScale),
+        peakScale: severalPeakScales ? checkedPeakScales(peakScale) :
+            int32Setting('peakScale', peakScale),
         mode: int32Setting('mode', mode),
         subMode: int32Setting('subMode', subMode),
     };

@@ -39,6 +39,8 @@ need diffoscope diffoscope-minimal
 need ociochecklut opencolorio-tools
 need iccdump argyll
 need_package liblcms2-dev
+need transicc liblcms2-utils
+need xvfb-run xvfb xauth
 need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
 need qemu-aarch64 qemu-user
 # The arm64 C and C++ libraries, which dpkg-shlibdeps reads for the cross-built .debs.

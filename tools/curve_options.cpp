@@ -61,11 +61,34 @@ bool parseGammaList(const std::string& text, std::vector<double>& gammas, std::s
     return true;
 }
 
+// One peak scale, "255", or three, "255,240,230": red, green and blue's own.
+bool parsePeakScales(const std::string& text, std::vector<int32_t>& peakScales) {
+    std::vector<int32_t> parsed;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        int32_t peakScale = 0;
+        if (!parseWhole(std::string_view(text).substr(start, comma - start), peakScale)) {
+            return false;
+        }
+        parsed.push_back(peakScale);
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (parsed.size() != 1 && parsed.size() != 3) {
+        return false;
+    }
+    peakScales = parsed;
+    return true;
+}
+
 bool parseFormat(const std::string& text, OutputFormat& format) {
     static constexpr std::pair<const char*, OutputFormat> NAMES[] = {
         {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv},   {"json", OutputFormat::Json},
         {"c", OutputFormat::C},       {"cube", OutputFormat::Cube}, {"spi1d", OutputFormat::Spi1d},
-        {"icc", OutputFormat::Icc}};
+        {"icc", OutputFormat::Icc},   {"cal", OutputFormat::Cal}};
     for (const auto& [name, value] : NAMES) {
         if (text == name) {
             format = value;
@@ -95,7 +118,11 @@ bool applyValue(const std::string& name, const std::string& value, CurveOptions&
     } else if (name == "--multiplier") {
         ok = parseWhole(value, s.levelMultiplier);
     } else if (name == "--peak-scale") {
-        ok = parseWhole(value, s.peakScale);
+        ok = parsePeakScales(value, options.peakScales);
+        s.peakScale = options.peakScales.front();
+        if (value.find(',') != std::string::npos) {
+            expected = "one whole number, or three (red, green, blue) separated by commas";
+        }
     } else if (name == "--mode") {
         ok = parseWhole(value, s.mode);
     } else if (name == "--sub-mode") {
@@ -103,7 +130,13 @@ bool applyValue(const std::string& name, const std::string& value, CurveOptions&
     } else if (name == "--format") {
         ok = parseFormat(value, options.format);
         options.formatGiven = true;
-        expected = "text, csv, json, c, cube, spi1d or icc";
+        expected = "text, csv, json, c, cube, spi1d, icc or cal";
+    } else if (name == "--panel-gamma") {
+        // Above 0 (0 would light every code alike) and up to 5, where the pow's bound holds.
+        ok = parseWhole(value, options.panelGamma) && options.panelGamma > 0.0 &&
+             options.panelGamma <= 5.0;
+        options.panelGammaGiven = true;
+        expected = "a number above 0, up to 5";
     } else if (name == "--output") {
         ok = !value.empty();
         options.outputPath = value;
@@ -122,7 +155,7 @@ bool applyValue(const std::string& name, const std::string& value, CurveOptions&
 bool takesValue(const std::string& name) {
     return name == "--gamma" || name == "--multiplier" || name == "--peak-scale" ||
            name == "--mode" || name == "--sub-mode" || name == "--format" || name == "--plot" ||
-           name == "--output";
+           name == "--output" || name == "--panel-gamma";
 }
 
 bool isFlag(const std::string& name) {
@@ -201,6 +234,10 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
         error = "--plot and --format cannot be used together (a plot is always SVG)";
         return false;
     }
+    if (options.panelGammaGiven && options.format != OutputFormat::Icc) {
+        error = "--panel-gamma describes the display in an ICC profile: only with --format icc";
+        return false;
+    }
     if (!options.plotPath.empty() && !options.outputPath.empty()) {
         error = "--plot and --output cannot be used together (--plot names its own file)";
         return false;
@@ -210,7 +247,7 @@ bool parseCurveOptions(const std::vector<std::string>& args, CurveOptions& optio
 
 bool isColourFormat(OutputFormat format) {
     return format == OutputFormat::Cube || format == OutputFormat::Spi1d ||
-           format == OutputFormat::Icc;
+           format == OutputFormat::Icc || format == OutputFormat::Cal;
 }
 
 }  // namespace tevorlin::cli

@@ -15,11 +15,25 @@ namespace tevorlin::cli {
 
 struct CurveTable {
     double gamma;
+    int32_t peakScale;
     int32_t status;  // what GeneratedGammaCurve returned
     std::array<int32_t, TEVORLIN_TABLE_SIZE> codes;
 };
 
-// Calls the library once per gamma; on a rejected gamma returns false with error set.
+// The gamma and peak scale of one table.
+struct TableSetting {
+    double gamma;
+    int32_t peakScale;
+};
+
+// The tables that gammas and peak scales give: one peak scale applies to every gamma; three
+// (red, green and blue, for a colour format only) pair with one gamma or three. False with
+// error set on other counts.
+bool pairTableSettings(const std::vector<double>& gammas, const std::vector<int32_t>& peakScales,
+                       bool colourFormat, std::vector<TableSetting>& pairs, std::string& error);
+
+// Calls the library once per table; on a rejected gamma or peak scales that do not pair
+// returns false with error set.
 bool generateTables(const CurveOptions& options, std::vector<CurveTable>& tables,
                     std::string& error);
 
@@ -38,7 +52,8 @@ int identityLength(const CurveTable& table);
 // typical call; -1 for a mode that gives no range).
 int32_t fullRangeCode(const CurveSettings& settings);
 
-// "gamma 2.2, levelMultiplier 16, peakScale 255, mode 1, subMode 0", the gammas joined by commas.
+// "gamma 2.2, levelMultiplier 16, peakScale 255, mode 1, subMode 0", the gammas joined by commas,
+// and the peak scales too where the tables' differ.
 std::string describeSettings(const CurveSettings& settings, const std::vector<CurveTable>& tables);
 
 }  // namespace tevorlin::cli

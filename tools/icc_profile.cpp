@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The ICC profile writer: a header, a tag table and tag data, all big-endian (ICC.1:2001-04,
 // version 2.4, and Apple's vcgt tag, which calibration loaders read).
+#include "exact_arithmetic.h"  // first: before any code it covers
+
 #include "icc_profile.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
-#include "md5.h"
+#include "pow/correctly_rounded_pow.h"
 
 namespace tevorlin::cli {
 
@@ -26,6 +29,7 @@ constexpr XyzNumber GREEN = {0x6297, 0xb787, 0x18d9};
 constexpr XyzNumber BLUE = {0x249f, 0x0f84, 0xb6c4};
 
 constexpr size_t HEADER_SIZE = 128;
+constexpr size_t TAG_COUNT = 10;
 
 void put32(std::string& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -76,11 +80,15 @@ std::string textTag(const std::string& text) {
     return out + text + '\0';
 }
 
-// curveType with no entries: the identity.
-std::string identityCurveTag() {
+// curveType of 256 entries: the panel's light at each input code of the channel.
+std::string toneCurveTag(const std::array<int32_t, TEVORLIN_TABLE_SIZE>& codes, int32_t fullRange,
+                         double panelGamma) {
     std::string out = "curv";
     put32(out, 0);
-    put32(out, 0);
+    put32(out, TEVORLIN_TABLE_SIZE);
+    for (int32_t code : codes) {
+        put16(out, toneCurveValue(code, fullRange, panelGamma));
+    }
     return out;
 }
 
@@ -146,61 +154,74 @@ std::string header(int64_t creationTime) {
         put32(out, static_cast<uint32_t>(value));
     }
     put32(out, 0);                  // creator
-    out.resize(HEADER_SIZE, '\0');  // the profile ID (set at the end) and reserved bytes
+    out.resize(HEADER_SIZE, '\0');  // reserved in version 2, where no profile ID is defined
     return out;
 }
 
 }  // namespace
 
+uint16_t toneCurveValue(int32_t code, int32_t fullRange, double panelGamma) {
+    if (panelGamma == 1.0) {
+        return rampValue(code, fullRange);  // exact, and so the vcgt's own value
+    }
+    const double fraction = static_cast<double>(code) / static_cast<double>(fullRange);
+    const double scaled = tevorlin::correctlyRoundedPow(fraction, panelGamma) * 65535.0;
+    const double whole = std::floor(scaled);
+    // scaled - whole is exact (Sterbenz, or whole = 0): halves go up, whatever the rounding mode.
+    return static_cast<uint16_t>(whole + (scaled - whole >= 0.5 ? 1.0 : 0.0));
+}
+
 std::string iccProfile(const CurveSettings& settings, const std::vector<CurveTable>& tables,
-                       const ColourChannels& channels, int64_t creationTime) {
+                       const ColourChannels& channels, const ProfileOptions& options) {
     struct Tag {
         const char* signature;
         std::string data;
     };
-    const std::string curve = identityCurveTag();
-    const std::array<Tag, 10> tags = {{
-        {"desc", descriptionTag(std::string("Tevorlin ") + TEVORLIN_VERSION_STRING + ": " +
-                                describeSettings(settings, tables))},
+    std::array<std::string, 3> curves;
+    for (size_t channel = 0; channel < curves.size(); ++channel) {
+        curves[channel] =
+            toneCurveTag(channels.codes[channel], channels.fullRange, options.panelGamma);
+    }
+    const std::array<Tag, TAG_COUNT> tags = {{
+        {"desc",
+         descriptionTag(std::string("Tevorlin ") + TEVORLIN_VERSION_STRING + ": " +
+                        describeSettings(settings, tables) + "; panel gamma " +
+                        formatGamma(options.panelGamma) + "; sRGB primaries, adapted to D50")},
         {"cprt", textTag("No copyright: written by tevorlin-curve, free to use")},
         {"wtpt", xyzTag(D65)},
         {"rXYZ", xyzTag(RED)},
         {"gXYZ", xyzTag(GREEN)},
         {"bXYZ", xyzTag(BLUE)},
-        {"rTRC", curve},
-        {"gTRC", curve},
-        {"bTRC", curve},
+        {"rTRC", curves[0]},
+        {"gTRC", curves[1]},
+        {"bTRC", curves[2]},
         {"vcgt", videoCardGammaTag(channels)},
     }};
 
-    std::string profile = header(creationTime);
+    std::string profile = header(options.creationTime);
     put32(profile, static_cast<uint32_t>(tags.size()));
-    size_t offset = profile.size() + tags.size() * 12;
+    const size_t offset = profile.size() + tags.size() * 12;
     std::string data;
-    size_t curveOffset = 0;
-    for (const Tag& tag : tags) {
-        const bool sharedCurve = tag.data == curve && curveOffset != 0;
-        const size_t at = sharedCurve ? curveOffset : offset + data.size();
-        if (!sharedCurve) {
-            data += tag.data;
-            data.append((4 - data.size() % 4) % 4, '\0');  // each tag starts on 4 bytes
-            if (tag.data == curve) {
-                curveOffset = at;
-            }
+    std::array<size_t, TAG_COUNT> placed{};  // where each tag's data went
+    for (size_t i = 0; i < tags.size(); ++i) {
+        placed[i] = offset + data.size();
+        size_t earlier = 0;
+        while (earlier < i && tags[earlier].data != tags[i].data) {
+            ++earlier;
         }
+        if (earlier < i) {
+            placed[i] = placed[earlier];  // equal tone curves share their data
+        } else {
+            data += tags[i].data;
+            data.append((4 - data.size() % 4) % 4, '\0');  // each tag starts on 4 bytes
+        }
+        const Tag& tag = tags[i];
         profile.append(tag.signature, 4);
-        put32(profile, static_cast<uint32_t>(at));
+        put32(profile, static_cast<uint32_t>(placed[i]));
         put32(profile, static_cast<uint32_t>(tag.data.size()));
     }
     profile += data;
     set32(profile, 0, static_cast<uint32_t>(profile.size()));
-
-    // The ID is the MD5 of the profile with its flags, rendering intent and ID set to zero,
-    // which they are here.
-    const std::array<uint8_t, 16> id = md5(profile);
-    for (size_t i = 0; i < id.size(); ++i) {
-        profile[84 + i] = static_cast<char>(id[i]);
-    }
     return profile;
 }
 

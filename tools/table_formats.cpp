@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "icc_profile.h"
+#include "calibration_file.h"
 #include "lut_files.h"
 
 namespace tevorlin::cli {
@@ -57,7 +57,7 @@ std::string jsonObject(const CurveSettings& s, const CurveTable& table, const st
     };
     field("gamma", formatGamma(table.gamma));
     field("levelMultiplier", integerText(s.levelMultiplier));
-    field("peakScale", integerText(s.peakScale));
+    field("peakScale", integerText(table.peakScale));
     field("mode", integerText(s.mode));
     field("subMode", integerText(s.subMode));
     field("status", integerText(table.status));
@@ -111,6 +111,7 @@ std::string formatTables(OutputFormat format, const CurveSettings& settings,
     case OutputFormat::Cube:  // colour-tool files: formatColourFile
     case OutputFormat::Spi1d:
     case OutputFormat::Icc:
+    case OutputFormat::Cal:
         break;
     }
     return rows(tables, ' ');  // "0 0" per line; a further column for each further gamma
@@ -118,12 +119,14 @@ std::string formatTables(OutputFormat format, const CurveSettings& settings,
 
 std::string formatColourFile(OutputFormat format, const CurveSettings& settings,
                              const std::vector<CurveTable>& tables, const ColourChannels& channels,
-                             int64_t creationTime) {
+                             const ProfileOptions& profile) {
     switch (format) {
     case OutputFormat::Spi1d:
         return spi1dFile(tables, channels);
     case OutputFormat::Icc:
-        return iccProfile(settings, tables, channels, creationTime);
+        return iccProfile(settings, tables, channels, profile);
+    case OutputFormat::Cal:
+        return calibrationFile(settings, tables, channels);
     case OutputFormat::Cube:
         return cubeFile(settings, tables, channels);
     default:

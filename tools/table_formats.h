@@ -11,17 +11,18 @@
 #include "colour_channels.h"
 #include "curve_options.h"
 #include "curve_tables.h"
+#include "icc_profile.h"
 
 namespace tevorlin::cli {
 
 std::string formatTables(OutputFormat format, const CurveSettings& settings,
                          const std::vector<CurveTable>& tables);
 
-// A colour-tool file (format cube, spi1d or icc) of the channels; creationTime, in seconds
-// since 1970, dates an ICC profile.
+// A colour-tool file (format cube, spi1d, icc or cal) of the channels; profile dates an ICC
+// profile and names its panel's response.
 std::string formatColourFile(OutputFormat format, const CurveSettings& settings,
                              const std::vector<CurveTable>& tables, const ColourChannels& channels,
-                             int64_t creationTime);
+                             const ProfileOptions& profile);
 
 }  // namespace tevorlin::cli
 

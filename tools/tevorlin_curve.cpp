@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 // tevorlin-curve: prints, or plots, the tables GeneratedGammaCurve fills for given settings.
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "checked_output.h"
 #include "colour_channels.h"
+#include "colour_warnings.h"
 #include "curve_options.h"
 #include "curve_tables.h"
 #include "icc_profile.h"
@@ -50,25 +49,6 @@ bool creationTime(int64_t& time, std::string& error) {
     return true;
 }
 
-// Says on stderr which tables had codes outside the colour formats' range.
-void reportClamped(const std::vector<tevorlin::cli::CurveTable>& tables,
-                   const tevorlin::cli::ColourChannels& channels) {
-    static const char* const COLOUR_NAMES[] = {"red", "green", "blue"};
-    // one table or three, red, green and blue
-    for (size_t i = 0; i < std::min(tables.size(), std::size(COLOUR_NAMES)); ++i) {
-        if (channels.clamped[i] == 0) {
-            continue;
-        }
-        const std::string which = tables.size() == 1
-                                      ? std::string("the table")
-                                      : std::string("the ") + COLOUR_NAMES[i] + " table";
-        std::fprintf(stderr,
-                     "tevorlin-curve: %d of 256 entries of %s (gamma %s) clamped to 0..%d\n",
-                     channels.clamped[i], which.c_str(),
-                     tevorlin::cli::formatGamma(tables[i].gamma).c_str(), channels.fullRange);
-    }
-}
-
 // The tables in the chosen format; false with error set when the settings do not fit it.
 bool formatOutput(const tevorlin::cli::CurveOptions& options,
                   const std::vector<tevorlin::cli::CurveTable>& tables, std::string& out,
@@ -79,13 +59,16 @@ bool formatOutput(const tevorlin::cli::CurveOptions& options,
         return true;
     }
     ColourChannels channels;
-    int64_t time = 0;
+    ProfileOptions profile;
+    profile.panelGamma = options.panelGamma;
     if (!makeColourChannels(options.settings, tables, channels, error) ||
-        (options.format == OutputFormat::Icc && !creationTime(time, error))) {
+        (options.format == OutputFormat::Icc && !creationTime(profile.creationTime, error))) {
         return false;
     }
-    reportClamped(tables, channels);
-    out = formatColourFile(options.format, options.settings, tables, channels, time);
+    for (const std::string& warning : colourWarnings(tables, channels)) {
+        std::fprintf(stderr, "tevorlin-curve: %s\n", warning.c_str());
+    }
+    out = formatColourFile(options.format, options.settings, tables, channels, profile);
     return true;
 }
 

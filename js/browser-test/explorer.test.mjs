@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The curve explorer in the system's Chromium, opened from file:// as a user would: random
 // settings through the page's own controls, the table it shows and every copy it makes
-// against the native tool's output, its colour-tool files (an ICC profile downloaded), a typed bad gamma, the view restored from its URL, a
+// against the native tool's output, its colour-tool files (an ICC profile downloaded) and their
+// warnings, a typed bad gamma, the view restored from its URL, a
 // narrow dark screen, and no console error or page exception. Saves screenshots in the build
 // tree. How long a redraw takes is bench/explorer_timing.mjs's to measure.
 //   node --test js/browser-test/explorer.test.mjs     (CHROMIUM names another browser)
@@ -11,10 +12,11 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 
 import { createRequire } from 'node:module';
+import { spawnSync } from 'node:child_process';
 
 import { launchChromium } from './chromium.mjs';
 import { openExplorer, pageUrl, shownTable, typeInto, wasmBuild } from './explorer_page.mjs';
-import { generator, runTool } from '../test/support.mjs';
+import { generator, runTool, toolPath } from '../test/support.mjs';
 
 const browser = await launchChromium(wasmBuild);
 after(() => browser.close());
@@ -80,9 +82,8 @@ test('random settings through the controls: the table and every copy as the tool
         await page.close();
     });
 
-// An ICC profile with its date and profile ID (the MD5 over the date too) set aside.
-const undated = (profile) => Buffer.concat([profile.subarray(0, 24), profile.subarray(36, 84),
-    profile.subarray(100)]);
+// An ICC profile with its date set aside.
+const undated = (profile) => Buffer.concat([profile.subarray(0, 24), profile.subarray(36)]);
 
 test('the colour-tool files: LUTs copied and a profile downloaded as the tool writes them',
     async () => {
@@ -100,7 +101,15 @@ test('the colour-tool files: LUTs copied and a profile downloaded as the tool wr
                 await page.click('#add-curve');
                 await typeInto(page, `#gamma-${gammas.length - 1}`, gammas.at(-1));
             }
-            for (const format of ['cube', 'spi1d']) {
+            if (gammas.length !== 2) {  // the tool's stderr beside the files, as the page lists it
+                const printed = spawnSync(toolPath, [`--gamma=${gammas.join(',')}`, '--multiplier=4',
+                    '--peak-scale=300', '--mode=3', '--sub-mode=1', '--format=cube'], { encoding: 'utf8' });
+                const shown = await page.$$eval('#colour-warnings li', (items) => items.map((i) => i.textContent));
+                assert.deepEqual(shown.map((line) => line.replace(/^Colour-tool files: (.*)\.$/, 'tevorlin-curve: $1\n')).join(''),
+                    printed.stderr, `warnings, ${gammas}`);
+                assert.ok(shown.length > 0, 'these settings clamp');
+            }
+            for (const format of ['cube', 'spi1d', 'cal']) {
                 await page.select('#format', format);
                 await page.click('#copy');
                 const status = await page.$eval('#copy-status', (el) => el.textContent);

@@ -5,7 +5,8 @@
 // blue are the first three curves for the colour-tool files) and the view in the URL.
 // Built into one page with the package and screen_plot.js (js/scripts/build-explorer.mjs).
 import { gammaTable } from '../index.js';
-import { cubeFile, fullRangeCode, iccProfile, spi1dFile, svgPlot, tableText, toeFigures } from '../files.js';
+import { calFile, colourWarnings, cubeFile, fullRangeCode, iccProfile, spi1dFile, svgPlot, tableText,
+    toeFigures } from '../files.js';
 import { drawPlot, lineAttributes, panWindow, zoomWindow } from './screen_plot.js';
 
 const DEFAULTS = { gammas: [2.2], levelMultiplier: 16, peakScale: 255, mode: 1, subMode: 0 };
@@ -199,6 +200,27 @@ function settingsFromControls() {
         mode: Number($('mode').value),
         subMode: Number($('sub-mode').value),
     };
+}
+
+// What the tool says beside a colour-tool file of the curves shown (one curve or three): the
+// tool's own lines, from its writers.
+function showColourWarnings(settings) {
+    const gammas = state.curves.map((c) => c.gamma);
+    let lines = [];
+    if (gammas.length === 1 || gammas.length === 3) {
+        try {
+            lines = colourWarnings({ ...settings, gamma: gammas.length === 1 ? gammas[0] : gammas });
+        } catch (error) {
+            if (!(error instanceof RangeError)) throw error;  // no range: the table's warning says so
+        }
+    }
+    const list = $('colour-warnings');
+    list.replaceChildren(...lines.map((line) => {
+        const item = document.createElement('li');
+        item.textContent = `Colour-tool files: ${line}.`;
+        return item;
+    }));
+    list.hidden = lines.length === 0;
 }
 
 // The knee to seven digits, or to as many more as tell it from a whole input (a knee of
@@ -431,10 +453,12 @@ function update() {
         requestAnimationFrame(() => setTimeout(() => {
             drawTable(state.tables);
             showToeFigures(state.settings, state.tables);
+            showColourWarnings(state.settings);
         }));
     } else {
         drawTable(tables);
         showToeFigures(settings, tables);
+        showColourWarnings(settings);
     }
     drawViews();
     showReadout('main');
@@ -457,11 +481,11 @@ function update() {
 function exported() {
     const format = $('format').value;
     const extension = { text: 'txt', csv: 'csv', json: 'json', c: 'c', svg: 'svg', cube: 'cube',
-        spi1d: 'spi1d', icc: 'icc' }[format];
+        spi1d: 'spi1d', icc: 'icc', cal: 'cal' }[format];
     const gammas = state.tables.map((t) => t.gamma);
     const name = `tevorlin-gamma-${gammas.map(formatGamma).join('_')}.${extension}`;
     const settings = { ...state.settings, gamma: gammas.length === 1 ? gammas[0] : gammas };
-    const write = { cube: cubeFile, spi1d: spi1dFile, icc: iccProfile, svg: svgPlot }[format] ??
+    const write = { cube: cubeFile, spi1d: spi1dFile, icc: iccProfile, cal: calFile, svg: svgPlot }[format] ??
         ((s) => tableText(s, format));
     try {
         return { format, data: write(settings), name };

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // tevorlin/files against the native tool: for random settings and sets of gammas, every table
 // format, the SVG plot and the .cube, .spi1d and ICC files (clamped tables and mode 3 among
-// them) byte for byte what tevorlin-curve writes (the native build's, or the one
-// TEVORLIN_CURVE names), and the refusals.
+// them) and the .cal file byte for byte what tevorlin-curve writes (the native build's, or the
+// one TEVORLIN_CURVE names), its warnings what it prints on stderr, and the refusals.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 
 import { generator, loadPackage, runTool, toolPath } from './support.mjs';
 
-const { cubeFile, fullRangeCode, spi1dFile, iccProfile, svgPlot, tableText, toeFigures } = await loadPackage('files.js');
+const { calFile, colourWarnings, cubeFile, fullRangeCode, spi1dFile, iccProfile, svgPlot, tableText,
+    toeFigures } = await loadPackage('files.js');
 const { gammaTable } = await loadPackage();
 const EPOCH = 1700000000;
 
@@ -64,19 +66,29 @@ test('every colour file equals the tool\'s bytes', { skip: !existsSync(toolPath)
             }
         }
         const [mode, subMode] = pick([[0, 0], [1, 0], [2, 0], [3, 0], [3, 1], [3, 3]]);
+        const peak = () => pick([255, 128, 1, 0, -255, 300, Math.floor(random() * 256)]);
         const s = {
             levelMultiplier: pick([1, 4, 16, 256, 1 + Math.floor(random() * 4096)]),
-            peakScale: pick([255, 128, 1, 0, -255, 300, Math.floor(random() * 256)]),
+            peakScale: random() < 0.3 ? [peak(), peak(), peak()] : peak(),  // one, or a channel's own
             mode, subMode,
         };
         const settings = { ...s, gamma: gammas.length === 1 ? gammas[0] : gammas };
         const where = `gammas ${gammas}, ${JSON.stringify(s)}`;
-        const tool = (format) => runTool(gammas.map(String), s, [`--format=${format}`],
+        const tool = (format) => runTool(gammas.map(String), s, [...`--format=${format}`.split(' ')],
             { encoding: 'buffer', env: { SOURCE_DATE_EPOCH: String(EPOCH) } });
         assert.equal(cubeFile(settings), tool('cube').toString('utf8'), `cube, ${where}`);
         assert.equal(spi1dFile(settings), tool('spi1d').toString('utf8'), `spi1d, ${where}`);
+        assert.equal(calFile(settings), tool('cal').toString('utf8'), `cal, ${where}`);
         assert.deepEqual(Buffer.from(iccProfile(settings, { creationTime: EPOCH })), tool('icc'),
             `icc, ${where}`);
+        const panelGamma = pick([2.2, 0.45, 1.8, 5, random() * 5 + 1e-3]);
+        assert.deepEqual(Buffer.from(iccProfile(settings, { creationTime: EPOCH, panelGamma })),
+            tool(`icc --panel-gamma=${panelGamma}`), `icc, panel gamma ${panelGamma}, ${where}`);
+        const printed = spawnSync(toolPath, [`--gamma=${gammas.join(',')}`,
+            `--multiplier=${s.levelMultiplier}`, `--peak-scale=${s.peakScale}`, `--mode=${s.mode}`,
+            `--sub-mode=${s.subMode}`, '--format=cube'], { encoding: 'utf8' });
+        assert.deepEqual(colourWarnings(settings).map((line) => `tevorlin-curve: ${line}\n`).join(''),
+            printed.stderr, `warnings, ${where}`);
     }
 });
 
@@ -91,6 +103,16 @@ test('the refusals name what is wrong', () => {
         [() => iccProfile({ gamma: 2.2 }, { creationTime: 1.5 }), RangeError, /creationTime/],
         [() => iccProfile({ gamma: 2.2 }, { creationTime: -1 }), RangeError, /creationTime/],
         [() => iccProfile({ gamma: 2.2 }, { creationTime: 253402300800 }), RangeError, /creationTime/],
+        [() => iccProfile({ gamma: 2.2 }, { panelGamma: 0 }), RangeError, /panelGamma/],
+        [() => iccProfile({ gamma: 2.2 }, { panelGamma: 5.5 }), RangeError, /panelGamma/],
+        [() => iccProfile({ gamma: 2.2 }, { panelGamma: '2.2' }), TypeError, /panelGamma must be a number/],
+        [() => calFile({ gamma: [2.2, 1.8] }), RangeError, /one gamma or three/],
+        [() => cubeFile({ gamma: 2.2, peakScale: [255, 240] }), RangeError, /one peakScale or three/],
+        [() => cubeFile({ gamma: [1.8, 2.2], peakScale: [1, 2, 3] }), RangeError, /one gamma or three/],
+        [() => tableText({ gamma: 2.2, peakScale: [255, 240, 230] }), RangeError, /colour-tool formats/],
+        [() => svgPlot({ gamma: [1, 2, 3], peakScale: [255, 240, 230] }), RangeError, /colour-tool formats/],
+        [() => spi1dFile({ gamma: 2.2, peakScale: [255, 1.5, 230] }), RangeError, /peakScale/],
+        [() => colourWarnings({ gamma: 2.2, mode: 4 }), RangeError, /no output range/],
         [() => tableText({ gamma: 2.2 }, 'svg'), RangeError, /format must be/],
         [() => tableText({ gamma: [] }), RangeError, /from 1 to 64 gammas/],
         [() => svgPlot({ gamma: Array.from({ length: 65 }, (_, i) => i / 20) }), RangeError,
@@ -115,22 +137,31 @@ test('the refusals name what is wrong', () => {
     }
 });
 
+test('the warnings: a clamped table, one that falls, one short of full drive', () => {
+    assert.deepEqual(colourWarnings({ gamma: 1 }), []);
+    assert.deepEqual(colourWarnings({ gamma: 2.2 }),
+        ['the table (gamma 2.2) ends at 4060 of 4095 (0.99145): the display is never driven to full']);
+    assert.match(colourWarnings({ gamma: [1, 2.2, 1.8], peakScale: 0 }).join('\n'),
+        /^the green table \(gamma 2.2\) falls by 254 at entry 255 /m);
+});
+
 // Every function takes the settings as gammaTable does: each refusal of gammaTable's is theirs
 // too, of the same type, naming the same setting (the same message but where a function takes
-// an array of gammas too, and says so).
+// an array of gammas or of peak scales too, and says so).
 test('each function refuses the settings gammaTable refuses, alike', () => {
     const refused = [null, [2.2], 'gamma=2.2', new Map(), { gamma: 2.2, multiplier: 4 },
         { gamma: 2.2, levelMultiplier: null }, { gamma: 2.2, mode: 1.5 }, { gamma: 2.2, peakScale: '255' },
         { gamma: 2.2, subMode: 2 ** 32 + 16 }, { gamma: NaN }, { gamma: -1 }, { gamma: 5.5 },
         { gamma: '2.2' }, { gamma: null }];
-    const functions = { tableText, svgPlot, toeFigures, cubeFile, spi1dFile, iccProfile };
+    const functions = { tableText, svgPlot, toeFigures, cubeFile, spi1dFile, iccProfile, calFile,
+        colourWarnings };
     for (const settings of refused) {
         let expected;
         assert.throws(() => gammaTable(settings), (error) => { expected = error; return true; });
         assert.ok(expected instanceof TypeError || expected instanceof RangeError);
         for (const [name, call] of Object.entries(functions)) {
-            const message = ['tableText', 'svgPlot', 'cubeFile', 'spi1dFile', 'iccProfile'].includes(name) ?
-                expected.message.replace(/^gamma must be a number,/, 'gamma must be a number or an array of numbers,') :
+            const message = name !== 'toeFigures' ? expected.message.replace(
+                /^(gamma|peakScale) must be a number,/, '$1 must be a number or an array of numbers,') :
                 expected.message;
             assert.throws(() => call(settings), { name: expected.name, message },
                 `${name}(${String(settings?.constructor === Object ? JSON.stringify(settings) : settings)})`);
@@ -156,6 +187,7 @@ test('each function reads each setting once', () => {
         [(s) => tableText(s, 'json'), tableText(first, 'json')],
         [svgPlot, svgPlot(first)], [cubeFile, cubeFile(first)], [spi1dFile, spi1dFile(first)],
         [(s) => iccProfile(s, { creationTime: EPOCH }), iccProfile(first, { creationTime: EPOCH })],
+        [calFile, calFile(first)], [colourWarnings, colourWarnings(first)],
         [toeFigures, toeFigures(first)], [fullRangeCode, fullRangeCode(first)],
         [gammaTable, gammaTable(first)],
     ];

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The colour-tool files of a cross-built tevorlin-curve are byte for byte those of the native
-# one, for power and toe curves, one gamma and three, a clamped table and mode 3.
+# one, for power and toe curves, one gamma and three, a clamped table and mode 3, a peak scale
+# per channel, and profiles of panels with their own gamma.
 #   TOOL, EMULATOR ("|"-separated), REFERENCE_TOOL (the native tool), WORK_DIR
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
@@ -16,12 +17,19 @@ set(cases
     "--gamma=0.5,1.0,1.8"
     "--gamma=2.2|--peak-scale=300"
     "--gamma=1.5|--multiplier=1|--mode=3"
-    "--gamma=2.6|--multiplier=256|--mode=3|--sub-mode=3")
+    "--gamma=2.6|--multiplier=256|--mode=3|--sub-mode=3"
+    "--gamma=2.2|--panel-gamma=2.2"
+    "--gamma=1.8,2.2,2.4|--panel-gamma=0.45"
+    "--gamma=2.2|--peak-scale=255,240,300")
 set(index 0)
 set(differ "")
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" settings "${case}")
-    foreach(format IN ITEMS cube spi1d icc)
+    set(formats cube spi1d icc cal)
+    if(case MATCHES "panel-gamma")
+        set(formats icc)
+    endif()
+    foreach(format IN LISTS formats)
         set(file "${WORK_DIR}/${index}.${format}")
         execute_process(COMMAND ${EMULATOR} "${TOOL}" ${settings} --format ${format} --output "${file}"
                         RESULT_VARIABLE status ERROR_QUIET)

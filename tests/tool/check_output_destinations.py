@@ -16,7 +16,8 @@ import subprocess
 import sys
 import threading
 
-ARGS = ["--format", "cube"]
+# A table that ends on full range and rises: the tool says nothing beside its file.
+ARGS = ["--format", "cube", "--gamma", "1"]
 EXPECTED = b""  # what the tool prints with ARGS, set by main
 NAMESPACE_FLAG = "--in-mount-namespace"
 

@@ -1,48 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The colour-tool files below the command line: channels and clamping, the 16-bit ramp's
-// rounding, MD5, and the ICC profile's header.
+// rounding, the tone curves' values, the ICC profile's header and the warnings.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "calibration_file.h"
 #include "colour_channels.h"
+#include "colour_warnings.h"
 #include "icc_profile.h"
-#include "md5.h"
 
 namespace tevorlin::cli {
 namespace {
-
-std::string hex(const std::array<uint8_t, 16>& digest) {
-    static const char* const DIGITS = "0123456789abcdef";
-    std::string out;
-    for (uint8_t byte : digest) {
-        out += DIGITS[byte >> 4];
-        out += DIGITS[byte & 15];
-    }
-    return out;
-}
-
-TEST(Md5, MatchesRfc1321AndEveryPaddingLength) {
-    const struct {
-        std::string message;
-        const char* digest;
-    } cases[] = {
-        {"", "d41d8cd98f00b204e9800998ecf8427e"},
-        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57edf4a22be3c955ac49da2e2107b67a"},
-        // 55, 56 and 64 bytes: the length fits the last block, needs one more, fills one
-        {std::string(55, 'x'), "04364420e25c512fd958a70738aa8f72"},
-        {std::string(56, 'x'), "668a72d5ba17f08e62dabcafad6db14b"},
-        {std::string(64, 'x'), "c1bb4f81d892b2d57947682aeb252456"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(hex(md5(c.message)), c.digest) << c.message.size() << " bytes";
-    }
-}
 
 TEST(RampValue, RoundsCodeTimes65535OverTheFullRangeHalvesUp) {
     const struct {
@@ -63,7 +35,7 @@ TEST(RampValue, RoundsCodeTimes65535OverTheFullRangeHalvesUp) {
 }
 
 CurveTable tableOf(double gamma, int32_t code) {
-    CurveTable table{gamma, 0, {}};
+    CurveTable table{gamma, 255, 0, {}};
     table.codes.fill(code);
     return table;
 }
@@ -154,7 +126,7 @@ TEST(IccProfile, HeaderStatesItsSizeVersionClassAndUtcDate) {
         {ICC_LATEST_TIME, {9999, 12, 31, 23, 59, 59}},
     };
     for (const auto& c : cases) {
-        const std::string profile = iccProfile({}, {tableOf(2.2, 100)}, channels, c.time);
+        const std::string profile = iccProfile({}, {tableOf(2.2, 100)}, channels, {c.time, 1.0});
         EXPECT_EQ(read32(profile, 0), profile.size());
         EXPECT_EQ(profile.size() % 4, 0U);
         EXPECT_EQ(read32(profile, 8), 0x02400000U);
@@ -164,6 +136,162 @@ TEST(IccProfile, HeaderStatesItsSizeVersionClassAndUtcDate) {
             EXPECT_EQ(read16(profile, 24 + 2 * field), c.date[field])
                 << c.time << " field " << field;
         }
+    }
+}
+
+TEST(IccProfile, ReservedHeaderBytesAreZeroAndEachToneCurveHasAnEntryPerCode) {
+    CurveTable rising{2.2, 255, 0, {}};
+    for (int32_t i = 0; i < TEVORLIN_TABLE_SIZE; ++i) {
+        rising.codes[static_cast<size_t>(i)] = i * 16;
+    }
+    ColourChannels channels;
+    std::string error;
+    ASSERT_TRUE(
+        makeColourChannels({}, {rising, tableOf(1.8, 4095), tableOf(2.4, 0)}, channels, error));
+    const std::string profile = iccProfile({}, {rising}, channels, {1700000000, 2.2});
+    EXPECT_EQ(profile.substr(84, 44), std::string(44, '\0'));  // profile ID and reserved
+    const uint32_t count = read32(profile, 128);
+    std::vector<uint32_t> curves;  // the three tone curves' offsets, red to blue
+    for (uint32_t tag = 0; tag < count; ++tag) {
+        const std::string signature = profile.substr(132 + 12 * tag, 4);
+        if (signature.substr(1) == "TRC") {
+            const uint32_t at = read32(profile, 136 + 12 * tag);
+            EXPECT_EQ(profile.substr(at, 4), "curv");
+            EXPECT_EQ(read32(profile, at + 8), 256U) << signature;
+            EXPECT_EQ(read32(profile, 140 + 12 * tag), 12U + 512U) << signature;
+            curves.push_back(at);
+        }
+    }
+    ASSERT_EQ(curves.size(), 3U);
+    EXPECT_EQ(read16(profile, curves[0] + 12 + 2 * 255), toneCurveValue(4080, 4095, 2.2));
+    EXPECT_EQ(read16(profile, curves[1] + 12), 65535U);  // a flat table at full drive
+    EXPECT_EQ(read16(profile, curves[2] + 12 + 2 * 255), 0U);
+}
+
+TEST(IccProfile, EqualToneCurvesShareTheirData) {
+    ColourChannels channels;
+    std::string error;
+    ASSERT_TRUE(makeColourChannels({}, {tableOf(2.2, 100)}, channels, error));
+    const std::string one = iccProfile({}, {tableOf(2.2, 100)}, channels, {0, 1.0});
+    EXPECT_EQ(read32(one, 132 + 12 * 6 + 4), read32(one, 132 + 12 * 7 + 4));
+    EXPECT_EQ(read32(one, 132 + 12 * 6 + 4), read32(one, 132 + 12 * 8 + 4));
+}
+
+TEST(ToneCurveValue, IsThePanelsLightInSixteenBitsHalvesUp) {
+    const struct {
+        int32_t code, fullRange;
+        double panelGamma;
+        uint16_t value;
+    } cases[] = {
+        {0, 4095, 1.0, 0},        {4095, 4095, 2.2, 65535},
+        {0, 4095, 0.45, 0},       {1, 2, 1.0, 32768},  // the vcgt's own rounding: 32767.5 goes up
+        {1, 2, 2.0, 16384},                            // 0.25 x 65535 = 16383.75
+        {1, 2, 2.2, 14263},                            // 0.2176376... x 65535 = 14262.88...
+        {2047, 4095, 2.2, 14255},                      // a gamma 2.2 panel at mid drive
+        {1, 4095, 0.45, 1552},                         // 0.023686... x 65535
+        {1, 4095, 5.0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toneCurveValue(c.code, c.fullRange, c.panelGamma), c.value)
+            << c.code << " / " << c.fullRange << " ^ " << c.panelGamma;
+    }
+    for (int32_t code = 0; code <= 4095; code += 7) {  // panel gamma 1 is the ramp itself
+        EXPECT_EQ(toneCurveValue(code, 4095, 1.0), rampValue(code, 4095));
+    }
+}
+
+TEST(CalibrationFile, HoldsTheInputAndEachChannelAsFractions) {
+    ColourChannels channels;
+    std::string error;
+    const std::vector<CurveTable> tables = {tableOf(1.8, 4095), tableOf(2.2, 0), tableOf(2.4, 1)};
+    ASSERT_TRUE(makeColourChannels({}, tables, channels, error));
+    const std::string cal = calibrationFile({}, tables, channels);
+    EXPECT_EQ(cal.rfind("CAL\n\nDESCRIPTOR \"Tevorlin ", 0), 0U) << cal.substr(0, 40);
+    for (const char* line :
+         {"\nDEVICE_CLASS \"DISPLAY\"\n", "\nCOLOR_REP \"RGB\"\n", "\nNUMBER_OF_FIELDS 4\n",
+          "\nRGB_I RGB_R RGB_G RGB_B\n", "\nNUMBER_OF_SETS 256\n",
+          "\nBEGIN_DATA\n0 1 0 0.0002442002442002442\n",
+          "\n1 1 0 0.0002442002442002442\nEND_DATA\n"}) {
+        EXPECT_NE(cal.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(cal.substr(cal.size() - 9), "END_DATA\n");
+}
+
+TEST(TableSettings, OnePeakScaleServesEveryGammaAndThreePairWithOneGammaOrThree) {
+    const struct {
+        std::vector<double> gammas;
+        std::vector<int32_t> peakScales;
+        bool colourFormat;
+        std::vector<std::pair<double, int32_t>> pairs;  // empty: refused
+    } cases[] = {
+        {{2.2}, {255}, false, {{2.2, 255}}},
+        {{1.8, 2.2, 2.6, 3}, {128}, false, {{1.8, 128}, {2.2, 128}, {2.6, 128}, {3, 128}}},
+        {{2.2}, {255, 240, 230}, true, {{2.2, 255}, {2.2, 240}, {2.2, 230}}},
+        {{1.8, 2.2, 2.4}, {255, 240, 230}, true, {{1.8, 255}, {2.2, 240}, {2.4, 230}}},
+        {{2.2}, {255, 240, 230}, false, {}},  // not a colour format: no channels
+        {{1.8, 2.2}, {255, 240, 230}, true, {}},
+        {{2.2}, {255, 240}, true, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<TableSetting> pairs;
+        std::string error;
+        const bool paired = pairTableSettings(c.gammas, c.peakScales, c.colourFormat, pairs, error);
+        EXPECT_EQ(paired, !c.pairs.empty()) << error;
+        EXPECT_EQ(pairs.size(), c.pairs.size());
+        for (size_t i = 0; i < pairs.size() && i < c.pairs.size(); ++i) {
+            EXPECT_EQ(pairs[i].gamma, c.pairs[i].first);
+            EXPECT_EQ(pairs[i].peakScale, c.pairs[i].second);
+        }
+    }
+}
+
+TEST(TableSettings, TheDescriptionGivesAValueOnceWhereEveryTableHasIt) {
+    const CurveSettings settings;
+    EXPECT_EQ(describeSettings(settings, {{2.2, 255, 0, {}}, {2.2, 240, 0, {}}, {2.2, 230, 0, {}}}),
+              "gamma 2.2, levelMultiplier 16, peakScale 255,240,230, mode 1, subMode 0");
+    EXPECT_EQ(describeSettings(settings, {{1.8, 255, 0, {}}, {2.2, 255, 0, {}}}),
+              "gamma 1.8,2.2, levelMultiplier 16, peakScale 255, mode 1, subMode 0");
+    EXPECT_EQ(describeSettings(settings, {{1.8, 1, 0, {}}, {2.2, 2, 0, {}}, {2.4, 3, 0, {}}}),
+              "gamma 1.8,2.2,2.4, levelMultiplier 16, peakScale 1,2,3, mode 1, subMode 0");
+}
+
+TEST(ColourWarnings, SayWhatIsClampedWhereATableFallsAndThatItStopsShort) {
+    CurveTable falls = tableOf(2.2, 4095);
+    falls.codes[200] = 4000;  // falls by 95, then rises again
+    falls.codes[201] = 3000;  // a second, later fall is not reported
+    CurveTable clamped = tableOf(1.0, 4095);
+    clamped.codes[255] = 5000;
+    CurveTable low = tableOf(2.6, 10);
+    low.codes[0] = -4;
+    const struct {
+        std::vector<CurveTable> tables;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{clamped}, {"1 of 256 entries of the table (gamma 1) clamped to 0..4095"}},
+        {{falls},
+         {"the table (gamma 2.2) falls by 95 at entry 200 (from 4095 to 4000 of 4095): not "
+          "monotone, so a reader that inverts it goes wrong"}},
+        {{clamped, falls, low},
+         {"1 of 256 entries of the red table (gamma 1) clamped to 0..4095",
+          "the green table (gamma 2.2) falls by 95 at entry 200 (from 4095 to 4000 of 4095): "
+          "not monotone, so a reader that inverts it goes wrong",
+          "1 of 256 entries of the blue table (gamma 2.6) clamped to 0..4095",
+          "the blue table (gamma 2.6) ends at 10 of 4095 (0.00244): the display is never "
+          "driven to full"}},
+        {{tableOf(2.2, 4060)},
+         {"the table (gamma 2.2) ends at 4060 of 4095 (0.99145): the display is never driven "
+          "to full"}},
+        {{tableOf(1.0, 4095)}, {}},
+        // A peak scale per channel names each table's.
+        {{tableOf(2.2, 4095), {2.2, 240, 0, tableOf(2.2, 3822).codes}, tableOf(2.2, 4095)},
+         {"the green table (gamma 2.2, peak scale 240) ends at 3822 of 4095 (0.93333): the "
+          "display is never driven to full"}},
+    };
+    for (const auto& c : cases) {
+        ColourChannels channels;
+        std::string error;
+        ASSERT_TRUE(makeColourChannels({}, c.tables, channels, error)) << error;
+        EXPECT_EQ(colourWarnings(c.tables, channels), c.lines);
     }
 }
 

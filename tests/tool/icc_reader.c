@@ -1,10 +1,10 @@
 /* SPDX-License-Identifier: MIT */
 /* Reads a profile of tevorlin-curve's with Little CMS, from its file and from memory: checks
- * that it is a display profile of version 2.4 with a vcgt tag of 3 x 256 entries and that
- * Little CMS logs no error, then prints the profile ID it reads (in hex) and the vcgt tag's
- * three channels, a line of 256 values each. (Little CMS's own cmsMD5computeID hashes the
- * profile as it would save it, with its own CMM, platform and creator, so the caller checks
- * the ID against the bytes.)
+ * that it is a display profile of version 2.4 with a vcgt tag of 3 x 256 entries and tone
+ * curves of 256, and that Little CMS logs no error, then prints the profile ID it reads (in
+ * hex), the vcgt tag's three channels, a line of 256 values each, each tone curve evaluated at
+ * the 256 input codes (16-bit, a line each), and whether Little CMS finds each tone curve
+ * monotone ("monotone 1 1 0").
  *   icc_reader PROFILE.icc */
 #include <lcms2.h>
 #include <stdio.h>
@@ -23,7 +23,34 @@ static int fail(const char* what, const char* how) {
     return 1;
 }
 
-/* Checks one open profile; prints its vcgt when print is set. */
+/* Prints each tone curve at the input codes i x 257 (i / 255), then which are monotone. */
+static int printToneCurves(cmsHPROFILE profile, const char* what, int print) {
+    static const cmsTagSignature SIGNATURES[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag,
+                                                  cmsSigBlueTRCTag};
+    int monotone[3];
+    int channel;
+    for (channel = 0; channel < 3; ++channel) {
+        const cmsToneCurve* curve = (const cmsToneCurve*)cmsReadTag(profile, SIGNATURES[channel]);
+        unsigned i;
+        if (curve == NULL || cmsGetToneCurveEstimatedTableEntries(curve) != 256) {
+            return fail(what, "a tone curve missing or without 256 entries");
+        }
+        for (i = 0; print && i < 256; ++i) {
+            printf(i == 0 ? "%u" : " %u",
+                   (unsigned)cmsEvalToneCurve16(curve, (cmsUInt16Number)(i * 257)));
+        }
+        if (print) {
+            printf("\n");
+        }
+        monotone[channel] = cmsIsToneCurveMonotonic(curve) ? 1 : 0;
+    }
+    if (print) {
+        printf("monotone %d %d %d\n", monotone[0], monotone[1], monotone[2]);
+    }
+    return 0;
+}
+
+/* Checks one open profile; prints what it reads when print is set. */
 static int check(cmsHPROFILE profile, const char* what, int print) {
     cmsUInt8Number id[16];
     const cmsToneCurve** ramps;
@@ -61,7 +88,7 @@ static int check(cmsHPROFILE profile, const char* what, int print) {
             printf("\n");
         }
     }
-    return 0;
+    return printToneCurves(profile, what, print);
 }
 
 int main(int argc, char** argv) {
