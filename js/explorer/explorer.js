@@ -32,24 +32,26 @@ const formatGamma = (gamma) => String(gamma === 0 ? 0 : gamma);
 const timing = { renders: 0, lastMs: 0, maxMs: 0, firstRenderMs: 0, redrawsMs: [] };
 window.tevorlinExplorer = timing;  // read by the browser test
 
-// A gamma as typed: the double it reads as, or why it cannot be one.
+// A gamma as typed: the double it reads as, or why it cannot be one. Read as the tool reads
+// its --gamma: the number alone, nothing around it, and none too small to be told from 0.
 function readGamma(text) {
-    const trimmed = text.trim();
-    if (!NUMBER_PATTERN.test(trimmed)) {
-        return { error: `"${trimmed}" is not a number: write a gamma such as 2.2` };
+    if (!NUMBER_PATTERN.test(text)) {
+        return { error: `"${text}" is not a number: write a gamma such as 2.2` };
     }
-    const value = Number(trimmed);
+    const value = Number(text);
+    if (value === 0 && /[1-9]/.test(text.replace(/[eE].*/, ''))) {
+        return { error: `"${text}" is too small a number to be told from 0` };
+    }
     if (!(value >= 0 && value <= 5)) {
-        return { error: `gamma ${trimmed} is rejected: it must lie from 0 to 5` };
+        return { error: `gamma ${text} is rejected: it must lie from 0 to 5` };
     }
     return { value };
 }
 
-// A whole number in the int32 range, or why the text is not one.
+// A whole number in the int32 range, or why the text is not one (read as the tool reads it).
 function readInt32(text, name) {
-    const trimmed = text.trim();
-    const value = Number(trimmed);
-    if (!WHOLE_PATTERN.test(trimmed) || value < -2147483648 || value > 2147483647) {
+    const value = Number(text);
+    if (!WHOLE_PATTERN.test(text) || value < -2147483648 || value > 2147483647) {
         return { error: `${name} must be a whole number from -2147483648 to 2147483647` };
     }
     return { value };
