@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the tool's writers read off a table and its settings; no call of the library here, so
 // the writers build alone (the WebAssembly writers' module too).
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "curve_tables.h"
 #include "plain/level_rules.h"
@@ -37,9 +39,9 @@ bool pairTableSettings(const std::vector<double>& gammas, const std::vector<int3
                        bool colourFormat, std::vector<TableSetting>& pairs, std::string& error) {
     pairs.clear();
     if (peakScales.size() == 1) {
-        for (double gamma : gammas) {
-            pairs.push_back({gamma, peakScales[0]});
-        }
+        std::transform(gammas.begin(), gammas.end(), std::back_inserter(pairs), [&](double gamma) {
+            return TableSetting{gamma, peakScales[0]};
+        });
         return true;
     }
     if (peakScales.size() != 3 || !colourFormat) {

@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
         }
     }
 #endif
+    for (int i = 0; i < TEVORLIN_TABLE_SIZE; ++i) { /* a pattern a refused call must keep */
+        table[i] = 7 * i - 1000;
+    }
     memcpy(untouched, table, sizeof table);
     if (stdcallGenerate(table, 5.0000001, 16, 255, 1, 0) != TEVORLIN_REJECTED ||
         memcmp(table, untouched, sizeof table) != 0) {
