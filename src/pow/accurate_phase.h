@@ -62,6 +62,12 @@ struct AccurateVerdict {
 inline constexpr int ACCURATE_PHASE_WORDS = 6;
 inline constexpr int LAST_PHASE_WORDS = 12;
 
+// The analysis's bounds above, as log2 of ULP: exp t's relative, ln x's absolute and x^y's
+// relative for |y| <= PROMISED_Y_MAX (tests/pow/ measures each, proofs/ composes them).
+inline constexpr double ACCURATE_EXP_BOUND_LOG2_ULP = 11.21;
+inline constexpr double ACCURATE_LOG_BOUND_LOG2_ULP = 11.75;
+inline constexpr double ACCURATE_POW_BOUND_LOG2_ULP = 15.83;
+
 template <int F>
 class AccuratePow {
 public:
@@ -73,17 +79,22 @@ public:
 
     // x^y for finite x > 0, x != 1, |y| <= 5, given ln x's first-phase approximation.
     [[gnu::noinline]] static AccurateVerdict pow(double x, double y, DoubleDouble logGuess) {
-        const Signed logX = log(x, logGuess);
-        const Signed t{Number::fromDouble(y) * logX.magnitude, logX.negative != (y < 0)};
-        return verdict(exp(t));
+        return verdict(power(y, log(x, logGuess)));
     }
 
-private:
+    // The parts below are public for the tests that measure each against its bound.
     struct Scaled {
         Number mantissa;
         int exponent;
     };
 
+    // exp(y ln x) from ln x.
+    static Scaled power(double y, const Signed& logX) {
+        const Signed t{Number::fromDouble(y) * logX.magnitude, logX.negative != (y < 0)};
+        return exp(t);
+    }
+
+private:
     // The double nearest power, and whether all within the radius round to it. Out of line,
     // so that its numbers take no stack while ln x and exp t are computed.
     [[gnu::noinline]] static AccurateVerdict verdict(const Scaled& power) {
@@ -106,6 +117,7 @@ private:
                Signed{Number::fromDouble(value.lo), value.lo < 0};
     }
 
+public:
     // exp t = mantissa * 2^exponent, mantissa about [1, 2), for |t| < 746.
     static Scaled exp(const Signed& t) {
         const Number ln2Fixed = ln2();
@@ -144,6 +156,7 @@ private:
         return logM + eLn2;
     }
 
+private:
     // One Newton step on ln m: d = m exp(-logM) - 1, logM + d - d^2/2; true once |d| is so
     // small that the next step would change nothing. Out of line, so that log's numbers and
     // the step's are not all on the stack while exp runs.
