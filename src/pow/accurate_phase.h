@@ -79,7 +79,9 @@ public:
 
     // x^y for finite x > 0, x != 1, |y| <= 5, given ln x's first-phase approximation.
     [[gnu::noinline]] static AccurateVerdict pow(double x, double y, DoubleDouble logGuess) {
-        return verdict(power(y, log(x, logGuess)));
+        const Signed logX = log(x, logGuess);
+        const Signed t = exponentOf(y, logX);
+        return verdict(exp(t));
     }
 
     // The parts below are public for the tests that measure each against its bound.
@@ -88,10 +90,9 @@ public:
         int exponent;
     };
 
-    // exp(y ln x) from ln x.
-    static Scaled power(double y, const Signed& logX) {
-        const Signed t{Number::fromDouble(y) * logX.magnitude, logX.negative != (y < 0)};
-        return exp(t);
+    // t = y ln x, from ln x.
+    static Signed exponentOf(double y, const Signed& logX) {
+        return {Number::fromDouble(y) * logX.magnitude, logX.negative != (y < 0)};
     }
 
 private:

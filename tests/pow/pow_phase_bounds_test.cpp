@@ -175,7 +175,7 @@ void checkAccurateLogAndPow(std::mt19937_64& random, const char* phase) {
         const DoubleDouble guess =
             k % 4 == 0 ? DoubleDouble{std::log(x) * (1.0 + 0x1p-40), 0.0} : firstPhaseLog(x).value;
         const typename Phase::Signed logX = Phase::log(x, guess);
-        const typename Phase::Scaled scaled = Phase::power(y, logX);
+        const typename Phase::Scaled scaled = Phase::exp(Phase::exponentOf(y, logX));
         mpfr_set_d(log.get(), x, MPFR_RNDN);
         mpfr_log(log.get(), log.get(), MPFR_RNDN);
         setExactly(approximation.get(), logX);
