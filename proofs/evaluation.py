@@ -13,6 +13,7 @@ Negative controls: a bound that so many roundings cannot meet must not be provab
 
     evaluation.py SOURCE_DIR [--negative-controls]
 """
+import math
 import pathlib
 import re
 import subprocess
@@ -44,14 +45,17 @@ def horner_script(inverse, degree, fused, low, high, bound):
     return "\n".join(lines) + "\n"
 
 
-def cases(inverse):
-    """Each width's evaluation, on either side of 0 (|g| <= 2^-9.5 for N = 256, 2^-5.5 for
-    N = 16): the interval ends are decimals just outside those powers."""
-    for name, degree, fused, half_width in (("scalar, SSE2 and AVX2 (N = 256)", 4, False, "0.00139"),
-                                            ("AVX2 with FMA (N = 256), fused", 4, True, "0.00139"),
-                                            ("AVX-512 (N = 16), fused", 7, True, "0.0221")):
+def cases(source):
+    """Each width's evaluation, with the degree the code gives its table, on either side of 0
+    (|g| <= ln 2 / 2N, g = f LN2 rounded): the interval ends are decimals just outside."""
+    degrees = {entries: degree for _, entries, degree in series.fast_pow_series(source)}
+    for name, entries, fused in (("scalar, SSE2 and AVX2 (N = 256)", 256, False),
+                                 ("AVX2 with FMA (N = 256), fused", 256, True),
+                                 ("AVX-512 (N = 16), fused", 16, True)):
+        half_width = f"{math.ceil(math.log(2) / (2 * entries) * 1.001 * 1e5) / 1e5:.5f}"
         for low, high in (("1b-1000", half_width), (f"-{half_width}", "-1b-1000")):
-            yield f"{name}, g in [{low}, {high}]", degree, fused, low, high
+            yield (f"{name}, degree {degrees[entries]}, g in [{low}, {high}]",
+                   degrees[entries], fused, low, high)
 
 
 def knee_script(source, bound):
@@ -107,7 +111,7 @@ def gappa_cases(source):
     """Each evaluation: its name, what is proven, Gappa's script for it, and a script claiming
     a bound that so many roundings cannot meet."""
     inverse = coefficients(source)
-    for name, degree, fused, low, high in cases(inverse):
+    for name, degree, fused, low, high in cases(source):
         # 2D roundings of 2^-53 cannot be beaten by much: 2^-56 must not be provable.
         yield (name, f"relative error of the evaluation <= 2^{BOUND}",
                horner_script(inverse, degree, fused, low, high, BOUND),
