@@ -19,6 +19,7 @@ import re
 import subprocess
 import sys
 
+import code_expression as code
 import series
 from exact import negative_controls_asked, verdict
 
@@ -83,19 +84,25 @@ def first_phase_scripts(source):
         series.NUMBER, series.statement(first, "const double series = (0x1.5555555555555p-2"))]
     exp = [series.literal(t).hex() for t in re.findall(
         series.NUMBER, series.statement(first, "const double series = (0x1.5555555555555p-3"))]
+    # The rounded evaluations as the code writes them; the exact series as the analysis does.
+    text = first.read_text()
+    log_code, exp_code = text[text.index("firstPhaseLog("):], text[text.index("firstPhaseExp("):]
+    log_names = {"rd": "r", "square": "square", "cube": "cube", "series": "p"}
     log_script = "\n".join([
-        "@rnd = float<ieee_64, ne>;", "r = rnd(r_);", "square = rnd(r * r);",
-        f"p = rnd(rnd({log[0]} - rnd({log[1]} * r)) + rnd(square * rnd(rnd({log[2]} - "
-        f"rnd({log[3]} * r)) + rnd(square * {log[4]}))));",
-        "term = rnd(rnd(square * r) * p);",
+        "@rnd = float<ieee_64, ne>;", "r = rnd(r_);",
+        f"square = {code.gappa(code.assigned(log_code, 'square'), log_names)[0]};",
+        f"p = {code.gappa(code.assigned(log_code, 'series'), log_names)[0]};",
+        f"cube = {code.gappa(code.assigned(log_code, 'cube'), log_names)[0]};",
+        f"term = {code.gappa('cube * series', log_names)[0]};",
         f"T = r * r * r * (({log[0]} - {log[1]} * r) + r * r * (({log[2]} - {log[3]} * r) + "
         f"r * r * {log[4]}));",
         "{ r in [-0.00197, 0.00197] -> |term - T| <= 1b-79 }"]) + "\n"
+    exp_names = {"vh": "v", "square": "square", "series": "q"}
     exp_script = "\n".join([
-        "@rnd = float<ieee_64, ne>;", "v = rnd(v_);", "square = rnd(v * v);",
-        f"q = rnd(rnd({exp[0]} + rnd({exp[1]} * v)) + rnd(square * rnd({exp[2]} + "
-        f"rnd({exp[3]} * v))));",
-        "term = rnd(rnd(square * v) * q);",
+        "@rnd = float<ieee_64, ne>;", "v = rnd(v_);",
+        f"square = {code.gappa(code.assigned(exp_code, 'square'), exp_names)[0]};",
+        f"q = {code.gappa(code.assigned(exp_code, 'series'), exp_names)[0]};",
+        f"term = {code.gappa('(square * vh) * series', exp_names)[0]};",
         f"T = v * v * v * (({exp[0]} + {exp[1]} * v) + v * v * ({exp[2]} + {exp[3]} * v));",
         "{ v in [-0.001382, 0.001382] -> |term - T| <= 1b-82 }"]) + "\n"
     return [("the first phase's log1p series in double", log_script, "2^-79"),
