@@ -8,9 +8,8 @@ suite (it rebuilds the project once per mutation; about half an hour on four cor
     tests/mutations/run_mutations.py [--build-dir DIR] [--jobs N] [--only NAME...]
 
 DIR defaults to build/mutations under the source tree; the source is never written.
-Every mutation must be caught, except one marked harmless (a change the bounds still cover):
-for that one the proof's own figure is the check, and it must say so. Exit status 1 if any
-mutation that should be caught is missed.
+Every mutation must be caught, except one marked harmless (a change the bounds still cover,
+none at present). Exit status 1 if any mutation that should be caught is missed.
 """
 import argparse
 import os
@@ -25,7 +24,9 @@ SOURCE = pathlib.Path(__file__).resolve().parents[2]
 POW = r"^(pow|proofs)\."
 FAST = r"^(fast_path|proofs|pow\.FastPowAgainstMpfr)\."
 KNEE = r"^(fast_path|proofs|knee_solver|knee_solver_evaluations)\."
-GENERATOR_LEFT_OUT = "without-generator-check"
+# Left out of every run: the comparisons of the tables with their generator, which a moved
+# entry fails trivially and a fault in the generator would pass.
+LEFT_OUT = r"tables_are_generated"
 
 
 def lo_moved(text, by):
@@ -34,8 +35,6 @@ def lo_moved(text, by):
 
 
 # name, file, text found once, its replacement, the tests to run, whether it must be caught.
-# A table moved is also caught by the comparison with its generator, left out here: a fault
-# in the generator would pass that one.
 MUTATIONS = [
     ("ln x without b^2/2 of rd's split", "src/pow/first_phase.h",
      "(rl - (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo)))",
@@ -53,13 +52,18 @@ MUTATIONS = [
      "FIRST_PHASE_Y_MAX = 5.0;", "FIRST_PHASE_Y_MAX = 16.0;", POW, True),
     ("LOG_TABLE[1].minusLogLo moved by 2^-71", "src/generated/pow_tables.h",
      "0x1.7cca4c2b30e3ap-47}", lo_moved("0x1.7cca4c2b30e3ap-47", 2.0**-71) + "}",
-     POW + "|" + GENERATOR_LEFT_OUT, True),
+     POW, True),
+    ("EXP2_FRACTION[1].lo moved by 2^-80", "src/generated/fast_pow_tables.h",
+     "-0x1.4f6b2a7609f71p-55}", lo_moved("-0x1.4f6b2a7609f71p-55", 2.0**-80) + "}", POW, True),
     ("accurate phase: 7 squarings, not 8", "src/pow/accurate_phase.h",
      "SQUARINGS = 8;", "SQUARINGS = 7;", POW, True),
     ("fast pow, N = 256: series degree 4 -> 3", "src/fast/fast_pow_lanes.h",
      "BITS >= 8 ? 4 : 7;", "BITS >= 8 ? 3 : 7;", FAST, True),
     ("fast pow, N = 16 (AVX-512): series degree 7 -> 6", "src/fast/fast_pow_lanes.h",
-     "BITS >= 8 ? 4 : 7;", "BITS >= 8 ? 4 : 6;", FAST, False),
+     "BITS >= 8 ? 4 : 7;", "BITS >= 8 ? 4 : 6;", FAST, True),
+    ("fast pow's margin 2^-45 -> 2^-47", "src/fast/fast_pow.h",
+     "define TEVORLIN_FAST_POW_MARGIN 0x1p-45", "define TEVORLIN_FAST_POW_MARGIN 0x1p-47", FAST,
+     True),
     ("knee's bound E without T2", "src/plain/knee_residual.h",
      "(t1 + t2 + std::fabs(peakValue) + 1.0)", "(t1 + std::fabs(peakValue) + 1.0)", KNEE, True),
 ]
@@ -90,6 +94,14 @@ def scratch_copy(build):
 def failed_tests(output):
     return re.findall(r"^\s*\d+ - (\S+) \((?:Failed|Timeout|SEGFAULT|Subprocess aborted|"
                       r"Exception|Child aborted|Not Run)\)", output, re.MULTILINE)
+
+
+def grouped(failed):
+    """The failed tests, a test's shards counted once: "name (n shards)"."""
+    counts = {}
+    for test in failed:
+        counts[re.sub(r"/\d+$", "", test)] = counts.get(re.sub(r"/\d+$", "", test), 0) + 1
+    return ", ".join(name + (f" ({n} shards)" if n > 1 else "") for name, n in counts.items())
 
 
 def main():
@@ -126,20 +138,12 @@ def main():
             if built.returncode != 0:
                 rows.append((name, "build failed", log.with_suffix(".build.log").name))
                 continue
-            excluded = []
-            if tests.endswith("|" + GENERATOR_LEFT_OUT):
-                tests = tests[:-len(GENERATOR_LEFT_OUT) - 1]
-                excluded = ["-E", r"tables_are_generated"]
             tested = run(["ctest", "--test-dir", str(binary), f"-j{arguments.jobs}", "-R", tests,
-                          *excluded, "-LE", "rebuild", "--timeout", "900"],
+                          "-E", LEFT_OUT, "-LE", "rebuild", "--timeout", "900"],
                          log=log.with_suffix(".test.log"))
             failed = failed_tests(tested.stdout)
             verdict = "caught" if failed else ("missed" if must_catch else "passes (harmless)")
-            shown = ", ".join(failed[:4]) + (f" and {len(failed) - 4} more" if len(failed) > 4 else "")
-            if not must_catch:  # the proof's figure must show the bound still covers it
-                shown = run([sys.executable, str(copy / "proofs/fast_pow_bound.py"),
-                             str(copy)]).stdout.strip().replace("\n", "; ")
-            rows.append((name, verdict, shown))
+            rows.append((name, verdict, grouped(failed)))
         finally:
             path.write_text(original)
         print(f"{name}: {rows[-1][1]} {rows[-1][2]}", flush=True)
