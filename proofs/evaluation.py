@@ -65,11 +65,12 @@ def knee_script(source, bound):
     knee = source / "src/fast/fast_knee_solver.cpp"
     c = [series.literal(t).hex()
          for t in re.findall(series.NUMBER, series.statement(knee, "const double log1p ="))]
+    text = knee.read_text()
+    names = {"u": "u", "u2": "u2"}  # the rounded evaluation as the code writes it
     return "\n".join([
-        "@rnd = float<ieee_64, ne>;", "u = rnd(u_);", "u2 = rnd(u * u);",
-        f"a = rnd({c[0]} - rnd({c[1]} * u));", f"b = rnd({c[2]} - rnd({c[3]} * u));",
-        f"c = rnd({c[4]} - rnd({c[5]} * u));", "s = rnd(a + rnd(u2 * rnd(b + rnd(u2 * c))));",
-        "r = rnd(u * s);",
+        "@rnd = float<ieee_64, ne>;", "u = rnd(u_);",
+        f"u2 = {code.gappa(code.assigned(text, 'u2'), names)[0]};",
+        f"r = {code.gappa(code.assigned(text, 'log1p'), names)[0]};",
         f"R = u * (({c[0]} - {c[1]} * u) + (u * u) * (({c[2]} - {c[3]} * u) + (u * u) * "
         f"({c[4]} - {c[5]} * u)));",
         f"{{ u in [-0.00390625, 0.00390625] -> |r - R| <= {bound} }}"]) + "\n"
