@@ -1,114 +1,33 @@
 // SPDX-License-Identifier: MIT
-// Each phase of the pow called on its own against MPFR, over its whole domain, and held to the
-// bound its code states: the first phase's ln x (LOG_BOUND) and exp t (FIRST_PHASE_BOUND, for
-// |y| up to FIRST_PHASE_Y_MAX), and the accurate and last phases' exp t, ln x and x^y (their
-// ACCURATE_*_BOUND_LOG2_ULP). A bound that a change to the code breaks fails here even where
-// no result misrounds yet. 10^6 arguments per phase, in shards that run side by side.
+// The pow's accurate and last phases called on their own against MPFR, over their whole
+// domains, and held to the bounds their code states (ACCURATE_*_BOUND_LOG2_ULP): exp t, ln x,
+// and x^y for |y| up to PROMISED_Y_MAX. Integer arithmetic alone, so not among the tests the
+// contraction rebuilds run. 10^6 arguments each, in shards that run side by side.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <random>
 #include <string>
-#include <utility>
 
 #include "pow/accurate_phase.h"
 #include "pow/correctly_rounded_pow.h"
 #include "pow/first_phase.h"
 #include "pow/mpfr_error.h"
+#include "pow/phase_bounds.h"
 
 namespace tevorlin {
 namespace {
 
+using test::drawPowArguments;
+using test::DRAWS_PER_SHARD;
+using test::expectWithin;
 using test::Real;
+using test::SHARDS;
+using test::unit;
 using test::WorstError;
 
-constexpr int SHARDS = 4;
-constexpr long DRAWS_PER_SHARD = 250000;
-constexpr mpfr_prec_t FIRST_PHASE_PRECISION = 200;
-
-double unit(std::mt19937_64& random) {
-    return std::uniform_real_distribution<double>(0.0, 1.0)(random);
-}
-
-// A positive finite double: any binade (subnormals too), a base of the tables' curves (2^-17 to
-// 256), or one within 2^-8 of 1, where ln x is small and its terms cancel most.
-double drawBase(std::mt19937_64& random) {
-    switch (random() % 3) {
-    case 0: {
-        const uint64_t bits = random() % 0x7FF0'0000'0000'0000ULL;
-        return bits == 0 ? 1.5 : std::bit_cast<double>(bits);
-    }
-    case 1:
-        return std::exp2(-17.0 + 25.0 * unit(random));
-    default:
-        return 1.0 + (2.0 * unit(random) - 1.0) * 0x1p-8;
-    }
-}
-
-// An exponent up to yMax (half of them in its top quarter, where ln x's error weighs most) and
-// a base x = e^v with |y v| <= tMax, so that x^y stays in the normal range.
-std::pair<double, double> drawPowArguments(std::mt19937_64& random, double yMax, double tMax) {
-    const double sign = random() % 2 == 0 ? 1.0 : -1.0;
-    const double y = sign * yMax * (random() % 2 == 0 ? unit(random) : 0.75 + 0.25 * unit(random));
-    const double vMax = std::min(700.0, tMax / std::fabs(y));
-    const double x = std::exp((2.0 * unit(random) - 1.0) * vMax);
-    return {x == 1.0 ? 1.25 : x, y};
-}
-
-void expectWithin(const WorstError& worst, double bound, const char* what) {
-    std::printf("%s: largest error 2^%.2f (bound 2^%.2f) at %s\n", what, std::log2(worst.error),
-                std::log2(bound), worst.where.c_str());
-    EXPECT_LE(worst.error, bound) << what << " at " << worst.where;
-}
-
-class PhaseBounds : public ::testing::TestWithParam<int> {
-protected:
-    std::mt19937_64 randomFor(uint64_t phase) const {
-        return std::mt19937_64(phase * 64 + static_cast<uint64_t>(GetParam()));
-    }
-};
-
-TEST_P(PhaseBounds, FirstPhaseLogWithinLogBound) {
-    auto random = randomFor(1);
-    Real exact(FIRST_PHASE_PRECISION);
-    Real approximation(FIRST_PHASE_PRECISION);
-    WorstError worst;
-    for (long k = 0; k < DRAWS_PER_SHARD; ++k) {
-        const double x = drawBase(random);
-        const LogOfX log = firstPhaseLog(x);
-        mpfr_set_d(exact.get(), x, MPFR_RNDN);
-        mpfr_log(exact.get(), exact.get(), MPFR_RNDN);
-        mpfr_set_d(approximation.get(), log.value.hi, MPFR_RNDN);
-        mpfr_add_d(approximation.get(), approximation.get(), log.value.lo, MPFR_RNDN);
-        worst.add(test::absoluteError(approximation.get(), exact.get()), "x = %a", x);
-    }
-    expectWithin(worst, LOG_BOUND, "first phase, ln x (absolute)");
-}
-
-TEST_P(PhaseBounds, FirstPhaseExpWithinItsBound) {
-    auto random = randomFor(2);
-    Real exact(FIRST_PHASE_PRECISION);
-    Real exponent(FIRST_PHASE_PRECISION);
-    Real approximation(FIRST_PHASE_PRECISION);
-    WorstError worst;
-    for (long k = 0; k < DRAWS_PER_SHARD; ++k) {
-        // A quarter with small exponents, whose bases reach every binade.
-        const auto [x, y] = drawPowArguments(random, k % 4 == 0 ? 0.5 : FIRST_PHASE_Y_MAX, 705.0);
-        const ScaledDoubleDouble power = firstPhaseExp(y, firstPhaseLog(x));
-        mpfr_set_d(exact.get(), x, MPFR_RNDN);
-        mpfr_set_d(exponent.get(), y, MPFR_RNDN);
-        mpfr_pow(exact.get(), exact.get(), exponent.get(), MPFR_RNDN);
-        mpfr_set_d(approximation.get(), power.value.hi, MPFR_RNDN);
-        mpfr_add_d(approximation.get(), approximation.get(), power.value.lo, MPFR_RNDN);
-        mpfr_mul_2si(approximation.get(), approximation.get(), power.scale, MPFR_RNDN);
-        worst.add(test::relativeError(approximation.get(), exact.get()), "pow(%a, %a)", x, y);
-    }
-    expectWithin(worst, FIRST_PHASE_BOUND, "first phase, exp(y ln x) (relative)");
-}
+class AccuratePhaseBounds : public test::ShardedTest {};
 
 // The accurate phases' fixed-point numbers, exactly.
 template <int F>
@@ -194,27 +113,27 @@ void checkAccurateLogAndPow(std::mt19937_64& random, const char* phase) {
                  (std::string(phase) + ", x^y (relative, ULP)").c_str());
 }
 
-TEST_P(PhaseBounds, AccuratePhaseExpWithinItsBound) {
+TEST_P(AccuratePhaseBounds, AccuratePhaseExpWithinItsBound) {
     auto random = randomFor(3);
     checkAccurateExp<ACCURATE_PHASE_WORDS>(random, "accurate phase");
 }
 
-TEST_P(PhaseBounds, AccuratePhaseLogAndPowWithinTheirBounds) {
+TEST_P(AccuratePhaseBounds, AccuratePhaseLogAndPowWithinTheirBounds) {
     auto random = randomFor(4);
     checkAccurateLogAndPow<ACCURATE_PHASE_WORDS>(random, "accurate phase");
 }
 
-TEST_P(PhaseBounds, LastPhaseExpWithinItsBound) {
+TEST_P(AccuratePhaseBounds, LastPhaseExpWithinItsBound) {
     auto random = randomFor(5);
     checkAccurateExp<LAST_PHASE_WORDS>(random, "last phase");
 }
 
-TEST_P(PhaseBounds, LastPhaseLogAndPowWithinTheirBounds) {
+TEST_P(AccuratePhaseBounds, LastPhaseLogAndPowWithinTheirBounds) {
     auto random = randomFor(6);
     checkAccurateLogAndPow<LAST_PHASE_WORDS>(random, "last phase");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, PhaseBounds, ::testing::Range(0, SHARDS));
+INSTANTIATE_TEST_SUITE_P(Shards, AccuratePhaseBounds, ::testing::Range(0, SHARDS));
 
 }  // namespace
 }  // namespace tevorlin
