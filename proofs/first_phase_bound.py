@@ -30,6 +30,7 @@ def composed(source, log_bound, y_max):
                  + up(-80)      # rd for r in the cubic terms: r^2 |rt| <= 2^-18 2^-62
                  + up(-79)      # rd^3 P in double (evaluation.py)
                  + up(-87.8)    # e ln 2 from LN2_HI + LN2_LO
+                 + up(-97)      # -ln c tabled, lo the double nearest the rest (2^-43 at most)
                  + step["log small terms"])
     t_error = y_max * log_bound    # th + tr exact; y lo is the reduction's
     vh_max, vl_max = up(-9.5), up(-44) + up(-63)  # vl = v's rest + th's, |th| < 746
@@ -37,6 +38,7 @@ def composed(source, log_bound, y_max):
     exp_error = (t_error           # a t error d is a relative error of about d
                  + step["reduction rest"] + K_MAX * up(-97)  # and LN2_STEP's own error
                  + truncation["pow's first phase: exp"]
+                 + up(-105)        # 2^(j/256) tabled as hi + lo
                  + vl_max * vh_max**3 / 6 * F(101, 100) + vl_max**2  # the dropped vl terms
                  + (up(-82)        # vh^3 R in double (evaluation.py)
                     + step["exp small terms"] + step["product"]) / exp_v_min)
