@@ -101,7 +101,8 @@ def grouped(failed):
     counts = {}
     for test in failed:
         counts[re.sub(r"/\d+$", "", test)] = counts.get(re.sub(r"/\d+$", "", test), 0) + 1
-    return ", ".join(name + (f" ({n} shards)" if n > 1 else "") for name, n in counts.items())
+    shown = [name + (f" ({n} shards)" if n > 1 else "") for name, n in counts.items()]
+    return ", ".join(shown[:6]) + (f" and {len(shown) - 6} more" if len(shown) > 6 else "")
 
 
 def main():
