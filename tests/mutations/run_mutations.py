@@ -13,7 +13,6 @@ Every mutation must be caught, except one marked harmless (a change the bounds s
 none at present). Exit status 1 if any mutation that should be caught is missed.
 """
 import argparse
-import os
 import pathlib
 import re
 import shutil
