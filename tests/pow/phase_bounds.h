@@ -18,9 +18,23 @@
 
 namespace tevorlin::test {
 
-// 10^6 arguments per phase, in shards that run side by side.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#  define TEVORLIN_TESTS_SANITIZED 1
+#elif defined(__has_feature)
+#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#    define TEVORLIN_TESTS_SANITIZED 1
+#  endif
+#endif
+
+// 10^6 arguments per phase, in shards that run side by side; under a sanitizer a tenth of
+// them, since what it looks for shows on every path at once and the bounds are measured
+// natively.
 inline constexpr int SHARDS = 4;
+#ifdef TEVORLIN_TESTS_SANITIZED
+inline constexpr long DRAWS_PER_SHARD = 25000;
+#else
 inline constexpr long DRAWS_PER_SHARD = 250000;
+#endif
 
 inline double unit(std::mt19937_64& random) {
     return std::uniform_real_distribution<double>(0.0, 1.0)(random);
