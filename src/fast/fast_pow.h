@@ -49,7 +49,7 @@
 // The margin proofs/fast_pow_bound.py checks. Only the tests' probe builds may set another
 // (one with none, to show that a test fails without it): the library's is always this one.
 #if defined(TEVORLIN_FAST_POW_MARGIN) && !defined(TEVORLIN_PROBES)
-#  error "TEVORLIN_FAST_POW_MARGIN is for the tests' probe builds: the proofs cover the default only"
+#  error "TEVORLIN_FAST_POW_MARGIN is for probe builds: the proof covers the default only"
 #endif
 #ifndef TEVORLIN_FAST_POW_MARGIN
 #  define TEVORLIN_FAST_POW_MARGIN 0x1p-45
