@@ -13,11 +13,13 @@ Negative controls: a bound that so many roundings cannot meet must not be provab
 
     evaluation.py SOURCE_DIR [--negative-controls]
 """
+import math
 import pathlib
 import re
 import subprocess
 import sys
 
+import code_expression as code
 import series
 from exact import negative_controls_asked, verdict
 
@@ -44,14 +46,17 @@ def horner_script(inverse, degree, fused, low, high, bound):
     return "\n".join(lines) + "\n"
 
 
-def cases(inverse):
-    """Each width's evaluation, on either side of 0 (|g| <= 2^-9.5 for N = 256, 2^-5.5 for
-    N = 16): the interval ends are decimals just outside those powers."""
-    for name, degree, fused, half_width in (("scalar, SSE2 and AVX2 (N = 256)", 4, False, "0.00139"),
-                                            ("AVX2 with FMA (N = 256), fused", 4, True, "0.00139"),
-                                            ("AVX-512 (N = 16), fused", 7, True, "0.0221")):
+def cases(source):
+    """Each width's evaluation, with the degree the code gives its table, on either side of 0
+    (|g| <= ln 2 / 2N, g = f LN2 rounded): the interval ends are decimals just outside."""
+    degrees = {entries: degree for _, entries, degree in series.fast_pow_series(source)}
+    for name, entries, fused in (("scalar, SSE2 and AVX2 (N = 256)", 256, False),
+                                 ("AVX2 with FMA (N = 256), fused", 256, True),
+                                 ("AVX-512 (N = 16), fused", 16, True)):
+        half_width = f"{math.ceil(math.log(2) / (2 * entries) * 1.001 * 1e5) / 1e5:.5f}"
         for low, high in (("1b-1000", half_width), (f"-{half_width}", "-1b-1000")):
-            yield f"{name}, g in [{low}, {high}]", degree, fused, low, high
+            yield (f"{name}, degree {degrees[entries]}, g in [{low}, {high}]",
+                   degrees[entries], fused, low, high)
 
 
 def knee_script(source, bound):
@@ -60,11 +65,12 @@ def knee_script(source, bound):
     knee = source / "src/fast/fast_knee_solver.cpp"
     c = [series.literal(t).hex()
          for t in re.findall(series.NUMBER, series.statement(knee, "const double log1p ="))]
+    text = knee.read_text()
+    names = {"u": "u", "u2": "u2"}  # the rounded evaluation as the code writes it
     return "\n".join([
-        "@rnd = float<ieee_64, ne>;", "u = rnd(u_);", "u2 = rnd(u * u);",
-        f"a = rnd({c[0]} - rnd({c[1]} * u));", f"b = rnd({c[2]} - rnd({c[3]} * u));",
-        f"c = rnd({c[4]} - rnd({c[5]} * u));", "s = rnd(a + rnd(u2 * rnd(b + rnd(u2 * c))));",
-        "r = rnd(u * s);",
+        "@rnd = float<ieee_64, ne>;", "u = rnd(u_);",
+        f"u2 = {code.gappa(code.assigned(text, 'u2'), names)[0]};",
+        f"r = {code.gappa(code.assigned(text, 'log1p'), names)[0]};",
         f"R = u * (({c[0]} - {c[1]} * u) + (u * u) * (({c[2]} - {c[3]} * u) + (u * u) * "
         f"({c[4]} - {c[5]} * u)));",
         f"{{ u in [-0.00390625, 0.00390625] -> |r - R| <= {bound} }}"]) + "\n"
@@ -79,19 +85,25 @@ def first_phase_scripts(source):
         series.NUMBER, series.statement(first, "const double series = (0x1.5555555555555p-2"))]
     exp = [series.literal(t).hex() for t in re.findall(
         series.NUMBER, series.statement(first, "const double series = (0x1.5555555555555p-3"))]
+    # The rounded evaluations as the code writes them; the exact series as the analysis does.
+    text = first.read_text()
+    log_code, exp_code = text[text.index("firstPhaseLog("):], text[text.index("firstPhaseExp("):]
+    log_names = {"rd": "r", "square": "square", "cube": "cube", "series": "p"}
     log_script = "\n".join([
-        "@rnd = float<ieee_64, ne>;", "r = rnd(r_);", "square = rnd(r * r);",
-        f"p = rnd(rnd({log[0]} - rnd({log[1]} * r)) + rnd(square * rnd(rnd({log[2]} - "
-        f"rnd({log[3]} * r)) + rnd(square * {log[4]}))));",
-        "term = rnd(rnd(square * r) * p);",
+        "@rnd = float<ieee_64, ne>;", "r = rnd(r_);",
+        f"square = {code.gappa(code.assigned(log_code, 'square'), log_names)[0]};",
+        f"p = {code.gappa(code.assigned(log_code, 'series'), log_names)[0]};",
+        f"cube = {code.gappa(code.assigned(log_code, 'cube'), log_names)[0]};",
+        f"term = {code.gappa('cube * series', log_names)[0]};",
         f"T = r * r * r * (({log[0]} - {log[1]} * r) + r * r * (({log[2]} - {log[3]} * r) + "
         f"r * r * {log[4]}));",
         "{ r in [-0.00197, 0.00197] -> |term - T| <= 1b-79 }"]) + "\n"
+    exp_names = {"vh": "v", "square": "square", "series": "q"}
     exp_script = "\n".join([
-        "@rnd = float<ieee_64, ne>;", "v = rnd(v_);", "square = rnd(v * v);",
-        f"q = rnd(rnd({exp[0]} + rnd({exp[1]} * v)) + rnd(square * rnd({exp[2]} + "
-        f"rnd({exp[3]} * v))));",
-        "term = rnd(rnd(square * v) * q);",
+        "@rnd = float<ieee_64, ne>;", "v = rnd(v_);",
+        f"square = {code.gappa(code.assigned(exp_code, 'square'), exp_names)[0]};",
+        f"q = {code.gappa(code.assigned(exp_code, 'series'), exp_names)[0]};",
+        f"term = {code.gappa('(square * vh) * series', exp_names)[0]};",
         f"T = v * v * v * (({exp[0]} + {exp[1]} * v) + v * v * ({exp[2]} + {exp[3]} * v));",
         "{ v in [-0.001382, 0.001382] -> |term - T| <= 1b-82 }"]) + "\n"
     return [("the first phase's log1p series in double", log_script, "2^-79"),
@@ -107,7 +119,7 @@ def gappa_cases(source):
     """Each evaluation: its name, what is proven, Gappa's script for it, and a script claiming
     a bound that so many roundings cannot meet."""
     inverse = coefficients(source)
-    for name, degree, fused, low, high in cases(inverse):
+    for name, degree, fused, low, high in cases(source):
         # 2D roundings of 2^-53 cannot be beaten by much: 2^-56 must not be provable.
         yield (name, f"relative error of the evaluation <= 2^{BOUND}",
                horner_script(inverse, degree, fused, low, high, BOUND),

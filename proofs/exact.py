@@ -24,6 +24,11 @@ def constant(text, name):
     return F(float.fromhex(re.search(name + r"\s*=?\s*(0x[0-9a-fp.+-]+)", text).group(1)))
 
 
+def number(text, name):
+    """The decimal value a C constant named `name` is given in `text`, exactly."""
+    return F(re.search(r"\b" + name + r"\s*=\s*(\d+(?:\.\d*)?);", text).group(1))
+
+
 def negative_controls_asked():
     return "--negative-controls" in sys.argv[2:]
 

@@ -19,8 +19,9 @@ import pathlib
 import re
 import sys
 
+import code_expression as code
 import evaluation
-from exact import F, constant, negative_controls_asked, up, verdict
+from exact import F, constant, negative_controls_asked, number, up, verdict
 
 # What each Gappa script proves (absolute, as exponents of 2), and the sizes the next
 # script assumes.
@@ -56,50 +57,78 @@ def scripts(source, tighter=0):
     text = (source / "src/generated/pow_tables.h").read_text()
     ln2_lo = float(constant(text, "LN2_LO")).hex()
     step_lo = float(constant(text, "LN2_STEP_LO")).hex()
-    first = source / "src/pow/first_phase.h"
-    exp = [evaluation.series.literal(t).hex() for t in re.findall(
-        evaluation.series.NUMBER,
-        evaluation.series.statement(first, "const double series = (0x1.5555555555555p-3"))]
+    first = (source / "src/pow/first_phase.h").read_text()
+    y_max = number(first, "FIRST_PHASE_Y_MAX")
+    log_code, exp_code = first[first.index("firstPhaseLog("):], first[first.index("firstPhaseExp("):]
     head = "@rnd = float<ieee_64, ne>;\n"
-    # tiny = (rl - (a b + b^2/2)) - (rh rl + rl^2/2); low = ((tiny + (minusLogLo + s2.lo)) +
-    # (s3.lo + e LN2_LO)) + cube * series, with a rh's first 26 bits and b the rest.
+    # The sums as the code writes them: a is rh's first 26 bits and b the rest; cube * series
+    # is the term evaluation.py bounds.
+    log_names = {"rl": "rl", "rh": "rh", "parts.hi": "a", "parts.lo": "b", "tiny": "tiny",
+                 "entry.minusLogLo": "llo", "s2.lo": "s2lo", "s3.lo": "s3lo", "eDouble": "e",
+                 "LN2_LO": ln2_lo, "term": "term"}
+    tiny, tiny_exact = code.gappa(code.assigned(log_code, "tiny"), log_names)
+    low = code.gappa(code.assigned(log_code, "low"), log_names, {"cube * series": "term"})[0]
+    low_exact = code.gappa(code.assigned(log_code, "low"), dict(log_names, tiny="Tiny"),
+                           {"cube * series": "term"})[1]
     yield "ln x's small terms", head + f"""
 rh = rnd(rh_); rl = rnd(rl_); a = rnd(a_); b = rnd(b_); llo = rnd(llo_);
 s2lo = rnd(s2lo_); s3lo = rnd(s3lo_); e = rnd(e_); term = rnd(term_);
-tiny = rnd(rnd(rl - rnd(rnd(a * b) + rnd(0.5 * rnd(b * b)))) - rnd(rnd(rh * rl) + rnd(0.5 * rnd(rl * rl))));
-low = rnd(rnd(rnd(tiny + rnd(llo + s2lo)) + rnd(s3lo + rnd(e * {ln2_lo}))) + term);
-Tiny = (rl - (a * b + 0.5 * (b * b))) - (rh * rl + 0.5 * (rl * rl));
-Low = ((Tiny + (llo + s2lo)) + (s3lo + e * {ln2_lo})) + term;
+tiny = {tiny};
+low = {low};
+Tiny = {tiny_exact};
+Low = {low_exact};
 {{ rh in [-{R_MAX}, {R_MAX}] /\\ rl in [0, 1b-26] /\\ a in [-{R_MAX}, {R_MAX}] /\\ b in [-1b-34, 1b-34]
   /\\ llo in [-1b-43, 1b-43] /\\ s2lo in [-1b-44, 1b-44] /\\ s3lo in [-1b-44, 1b-44]
   /\\ e in [-{E_MAX}, {E_MAX}] /\\ term in [-3e-9, 3e-9]
   -> |low - Low| <= {bound("log small terms", tighter)} /\\ |low| <= {bound("log lo", tighter)} }}
 """
+    rest, rest_exact = code.gappa(
+        re.search(r"twoSum\(reduced, ([^;]*)\);", exp_code).group(1),
+        {"y": "y", "logX.value.lo": "lo", "kDouble": "k", "LN2_STEP_LO": step_lo})
     yield "the reduction's rest", head + f"""
 y = rnd(y_); lo = rnd(lo_); k = rnd(k_);
-u = rnd(rnd(y * lo) - rnd(k * {step_lo}));
-{{ y in [-5, 5] /\\ |lo| <= {bound("log lo")} /\\ k in [-{K_MAX}, {K_MAX}]
-  -> |u - (y * lo - k * {step_lo})| <= {bound("reduction rest", tighter)} }}
+u = {rest};
+{{ y in [-{y_max}, {y_max}] /\\ |lo| <= {bound("log lo")} /\\ k in [-{K_MAX}, {K_MAX}]
+  -> |u - {rest_exact}| <= {bound("reduction rest", tighter)} }}
 """
-    # low = ((vl + vh vl + (vh^2 vl)/2) + (a b + b^2/2)) + ((s1.lo + s2.lo) + vh^3 R(vh)).
+    # low = ((vl + vh vl + (vh^2 vl)/2) + (a b + b^2/2)) + ((s1.lo + s2.lo) + vh^3 R(vh)),
+    # a vh's first 26 bits and b the rest, as the code writes it.
+    exp_names = {"vh": "vh", "vl": "vl", "square": "square", "series": "series",
+                 "parts.hi": "a", "parts.lo": "b", "s1.lo": "s1lo", "s2.lo": "s2lo", "term": "term"}
+    cubic = "(square * vh) * series"
+    square = code.gappa(code.assigned(exp_code, "square"), exp_names)[0]
+    exp_series = code.gappa(code.assigned(exp_code, "series"), exp_names)[0]
+    term = code.gappa(cubic, exp_names)[0]
+    low, low_exact = code.gappa(code.assigned(exp_code, "low"), exp_names, {cubic: "term"})
     yield "exp v's small terms", head + f"""
 vh = rnd(vh_); vl = rnd(vl_); a = rnd(a_); b = rnd(b_); s1lo = rnd(s1lo_); s2lo = rnd(s2lo_);
-square = rnd(vh * vh);
-series = rnd(rnd({exp[0]} + rnd({exp[1]} * vh)) + rnd(square * rnd({exp[2]} + rnd({exp[3]} * vh))));
-term = rnd(rnd(square * vh) * series);
-low = rnd(rnd(rnd(rnd(vl + rnd(vh * vl)) + rnd(0.5 * rnd(square * vl))) + rnd(rnd(a * b) + rnd(0.5 * rnd(b * b)))) + rnd(rnd(s1lo + s2lo) + term));
-Low = ((vl + vh * vl + 0.5 * (square * vl)) + (a * b + 0.5 * (b * b))) + ((s1lo + s2lo) + term);
+square = {square};
+series = {exp_series};
+term = {term};
+low = {low};
+Low = {low_exact};
 {{ vh in [-{V_MAX}, {V_MAX}] /\\ vl in [-5.6844e-14, 5.6844e-14] /\\ a in [-{V_MAX}, {V_MAX}]
   /\\ b in [-4.12e-11, 4.12e-11] /\\ s1lo in [-1b-53, 1b-53] /\\ s2lo in [-1b-53, 1b-53]
   -> |low - Low| <= {bound("exp small terms", tighter)} /\\ |low| <= {bound("exp low", tighter)} }}
 """
     # (step lo, hi) by Veltkamp's split, (exp lo, hi) by the first 26 bits: lo = ((sl eh + sh
-    # el) + sl el) + (step.hi low + step.lo s2.hi).
+    # el) + sl el) + (step.hi low + step.lo s2.hi), as the code writes it.
+    product_names = {"stepParts.hi": "sh", "stepParts.lo": "sl", "expParts.hi": "eh",
+                     "expParts.lo": "el", "low": "low", "step.hi": "th", "step.lo": "tl",
+                     "s2.hi": "s2", "productLow": "pl"}
+    product_low, product_low_exact = code.gappa(code.assigned(exp_code, "productLow"),
+                                                product_names)
+    sum_of_parts = re.search(r"stepParts\.hi \* expParts\.hi, (productLow[^}]*)\}",
+                             exp_code).group(1)
+    result = code.gappa(sum_of_parts, product_names)[0]
+    result_exact = code.gappa(sum_of_parts, dict(product_names, productLow="Pl"))[1]
     yield "the product by 2^(j/256)", head + f"""
 sh = rnd(sh_); sl = rnd(sl_); eh = rnd(eh_); el = rnd(el_); low = rnd(low_);
 th = rnd(th_); tl = rnd(tl_); s2 = rnd(s2_);
-res = rnd(rnd(rnd(rnd(sl * eh) + rnd(sh * el)) + rnd(sl * el)) + rnd(rnd(th * low) + rnd(tl * s2)));
-Res = ((sl * eh + sh * el) + sl * el) + (th * low + tl * s2);
+pl = {product_low};
+res = {result};
+Pl = {product_low_exact};
+Res = {result_exact};
 {{ sh in [1, 2] /\\ sl in [-1b-26, 1b-26] /\\ eh in [0.998, 1.0015] /\\ el in [0, 1b-25]
   /\\ |low| <= {bound("exp low")} /\\ th in [1, 2] /\\ tl in [-1b-53, 1b-53] /\\ s2 in [0.998, 1.0015]
   -> |res - Res| <= {bound("product", tighter)} /\\ |res| <= {bound("product lo", tighter)} }}

@@ -4,8 +4,9 @@ the fast A's, and their product's, composed in exact rational arithmetic from th
 errors (Sollya), the evaluations' (Gappa) and the other terms its comments argue; then the
 constants of the proof's bound E in src/plain/knee_residual.h (2E = 2^-39 T1 + 2^-49 (...))
 checked against them: the power-and-A allowance must cover the fast product and tablePow's
-error, the rounding allowance the residual's seven roundings, term by term. Negative control: either
-constant just below what it must cover must fail.
+error, the rounding allowance the residual's seven roundings, term by term; and E's terms read
+from the code must be the ones accounted for. Negative control: either constant just below
+what it must cover, or E without T2, must fail.
 
     knee_bound.py SOURCE_DIR [--negative-controls]
 """
@@ -38,7 +39,7 @@ def composed(source):
     log2_error = knee_log2_error(source)
     if parts is None or log2_error is None:
         return None
-    exp2 = fast_pow_bound.exp2_error(*parts)
+    exp2 = fast_pow_bound.exp2_error(*parts, fast_pow_bound.code_ln2_error(source))
     t_error = 4 * log2_error + up(-47)                  # |e| <= 4; t = e log2 m, |t| <= 68
     power = fast_pow_bound.LN2_ABOVE * t_error * (1 + t_error) + exp2 * (1 + t_error)
     a_error = exp2                                      # 2^(8 gamma), 8 gamma exact
@@ -46,12 +47,30 @@ def composed(source):
     return log2_error, power, a_error, product
 
 
-def constants(source):
-    """The two constants of twiceError in boundedFrom: (power-and-A, roundings)."""
-    text = series.statement(source / "src/plain/knee_residual.h", "BoundedResidual boundedFrom(",
-                            "}")
-    found = re.findall(r"0x1p-(\d+)", text)
-    return F(1, 2 ** int(found[0])), F(1, 2 ** int(found[1]))
+# The terms E is made of, as boundedFrom computes them: what check() accounts for, each once.
+TERMS = {"t1": "(power * scale) / gamma", "t2": "-(exponent * m) / gamma"}
+ROUNDED_TERMS = ["t1", "t2", "std::fabs(peakValue)", "1.0"]
+
+
+def bounded_from(source):
+    return " ".join(series.statement(source / "src/plain/knee_residual.h",
+                                     "BoundedResidual boundedFrom(", "}").split())
+
+
+def constants(text):
+    """The two constants of twiceError in boundedFrom's `text`: (power-and-A, roundings), or
+    a failure if its terms are not the ones check() covers."""
+    for name, value in TERMS.items():
+        if f"const double {name} = {value};" not in text:
+            return None, f"boundedFrom's {name} is not {value}"
+    form = re.search(r"return \{ofPower\(power, m\), 0x1p-(\d+) \* t1 \+ 0x1p-(\d+) \* \((.*)\)$",
+                     text)
+    if not form:
+        return None, "boundedFrom's 2E is not 2^-a T1 + 2^-b (...)"
+    terms = [term.strip() for term in form.group(3).split(" + ")]
+    if terms != ROUNDED_TERMS:
+        return None, f"boundedFrom's 2E rounding term sums {terms}, not {ROUNDED_TERMS}"
+    return (F(1, 2 ** int(form.group(1))), F(1, 2 ** int(form.group(2)))), None
 
 
 def check(allowance, roundings, product):
@@ -87,7 +106,11 @@ def main():
         print("FAILED: a part of the knee's bounds is not proven", file=sys.stderr)
         return 1
     log2_error, power, a_error, product = result
-    allowance, roundings = constants(source)
+    found, failure = constants(bounded_from(source))
+    if failure:
+        print("FAILED:", failure, file=sys.stderr)
+        return 1
+    allowance, roundings = found
     failures = check(allowance, roundings, product)
     stated = (("kneeLog2", log2_error, -47.8), ("fastKneePower", power, -45.6),
               ("the fast A", a_error, -51), ("their product", product, -45.5))
@@ -105,6 +128,8 @@ def main():
                      check(2 * needed * JUST_BELOW, roundings, product)),
                     ("E's rounding allowance just below T2's five roundings",
                      check(allowance, 2 * ((1 + ULP) ** 5 - 1) * JUST_BELOW, product))]
+        dropped = constants(bounded_from(source).replace(" t2 +", ""))[1]
+        controls.append(("E without T2", [dropped] if dropped else []))
     return verdict(failures, controls)
 
 

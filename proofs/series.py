@@ -40,6 +40,19 @@ def statement(path, start, end=";"):
     return text[begin:text.index(end, begin + len(start))]
 
 
+def fast_pow_series(source):
+    """Each table of the fast pow: its name, N and the series' degree, as the code derives the
+    degree from the table's bits (fast_pow_lanes.h) and each width's bits (simd/vec_*.h)."""
+    lanes = (source / "src/fast/fast_pow_lanes.h").read_text()
+    threshold, wide, narrow = (int(v) for v in re.search(
+        r"DEGREE = BITS >= (\d+) \? (\d+) : (\d+);", lanes).groups())
+    for name, header in (("N = 256", "vec_scalar.h"), ("N = 16 (AVX-512)", "vec_avx512.h")):
+        bits = int(re.search(r"EXP2_TABLE_BITS = (\d+);",
+                             (source / "src/simd" / header).read_text()).group(1))
+        assert name.startswith(f"N = {2**bits}"), f"{header}: a table of 2^{bits} entries"
+        yield name, 2**bits, wide if bits >= threshold else narrow
+
+
 def series_coefficients(source):
     """Each series: name, the file and code it is read from, Sollya's polynomial in x, the
     function, the interval's half-width, the bound the analysis uses, and the coefficients
@@ -59,12 +72,13 @@ def series_coefficients(source):
         return coefficients, horner(["c%d" % k for k in range(1, degree + 1)])
 
     cases = []
-    for name, degree, half_width, bound in (
-            ("fast pow, N = 256: expm1 to degree 4", 4, "2^(-9.5)", -54),
-            ("fast pow, N = 16 (AVX-512): expm1 to degree 7", 7, "2^(-5.5)", -59)):
+    # |g| <= ln 2 / 2N, against the truncation fast_pow.h's analysis takes for each table
+    analysis = {256: -54, 16: -59}
+    for table, entries, degree in fast_pow_series(source):
         coefficients, polynomial = expm1_series(degree)
-        cases.append((name, "src/fast/fast_pow_lanes.h", polynomial, "expm1(x)", half_width,
-                      bound, coefficients))
+        cases.append((f"fast pow, {table}: expm1 to degree {degree}", "src/fast/fast_pow_lanes.h",
+                      polynomial, "expm1(x)", f"log(2)/{2 * entries}", analysis[entries],
+                      coefficients))
     # log1p(r) = r - r^2/2 + r^3 ((c0 - c1 r) + r^2 ((c2 - c3 r) + r^2 c4))
     c = log_terms
     cases.append(("pow's first phase: log1p", "src/pow/first_phase.h",

@@ -17,8 +17,9 @@
 //   rounds N t to it and leaves it in the low bits, from which j is read), f = t - n/N in
 //   [-1/2N, 1/2N] computed exactly (Sterbenz). 2^(j/N) is tabled as hi + lo (2^-105), and
 //   2^f = 1 + expm1(g), g = f ln 2, by expm1's series to degree D:
-//     N = 256, D = 4 (lane-at-a-time loads): |g| <= 2^-9.5, truncation < 2^-54;
-//     N = 16, D = 7 (AVX-512, table in registers): |g| <= 2^-5.5, truncation < 2^-59.
+//     N = 256, D = 4 (lane-at-a-time loads): |g| <= ln 2 / 512, truncation < 2^-54;
+//     N = 16, D = 7 (AVX-512, table in registers): |g| <= ln 2 / 32, truncation < 2^-59.
+//   g is f * LN2 rounded, LN2 within 2^-54.7 of ln 2 relative: q moves by 2^-52.4 |q| at most.
 //   Horner's rule keeps q = expm1(g) within 2^-50 |q| (at most 2D roundings of 2^-53, fused
 //   or not), so stepHi * q adds at most 2^-50 |q| <= 2^-55.5 relative; the final product
 //   and sum round by at most 2^-53 + 2^-60. Scaling by 2^k is exact.
@@ -45,6 +46,11 @@
 #include "fast/counters.h"
 #include "generated/fast_pow_tables.h"
 
+// The margin proofs/fast_pow_bound.py checks. Only the tests' probe builds may set another
+// (one with none, to show that a test fails without it): the library's is always this one.
+#if defined(TEVORLIN_FAST_POW_MARGIN) && !defined(TEVORLIN_PROBES)
+#  error "TEVORLIN_FAST_POW_MARGIN is for probe builds: the proof covers the default only"
+#endif
 #ifndef TEVORLIN_FAST_POW_MARGIN
 #  define TEVORLIN_FAST_POW_MARGIN 0x1p-45
 #endif

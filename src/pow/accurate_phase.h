@@ -66,6 +66,12 @@ struct AccurateVerdict {
 inline constexpr int ACCURATE_PHASE_WORDS = 6;
 inline constexpr int LAST_PHASE_WORDS = 12;
 
+// The analysis's bounds above, as log2 of ULP: exp t's relative, ln x's absolute and x^y's
+// relative for |y| <= PROMISED_Y_MAX (tests/pow/ measures each, proofs/ composes them).
+inline constexpr double ACCURATE_EXP_BOUND_LOG2_ULP = 11.21;
+inline constexpr double ACCURATE_LOG_BOUND_LOG2_ULP = 11.75;
+inline constexpr double ACCURATE_POW_BOUND_LOG2_ULP = 15.83;
+
 template <int F>
 class AccuratePow {
 public:
@@ -78,20 +84,26 @@ public:
     // x^y for finite x > 0, x != 1 and |y ln x| < 746, given ln x's first-phase approximation.
     [[gnu::noinline]] static AccurateVerdict pow(double x, double y, DoubleDouble logGuess) {
         const Signed logX = log(x, logGuess);
-        const int yExponent = binaryParts(y < 0.0 ? -y : y).exponent;
-        const int shift = yExponent > 31 ? yExponent - 31 : 0;  // y 2^-shift below 2^32: exact
-        const Number yPart = Number::fromDouble(y * powerOfTwo(-shift));
-        const Signed t{yPart * Number::shiftedLeft(logX.magnitude, shift),
-                       logX.negative != (y < 0)};
+        const Signed t = exponentOf(y, logX);
         return verdict(exp(t));
     }
 
-private:
+    // The parts below are public for the tests that measure each against its bound.
     struct Scaled {
         Number mantissa;
         int exponent;
     };
 
+    // t = y ln x, from ln x: y scaled below 2^32 by a power of two (exactly), and ln x raised
+    // by as much, so that the product is the same.
+    static Signed exponentOf(double y, const Signed& logX) {
+        const int yExponent = binaryParts(y < 0.0 ? -y : y).exponent;
+        const int shift = yExponent > 31 ? yExponent - 31 : 0;  // y 2^-shift below 2^32: exact
+        const Number yPart = Number::fromDouble(y * powerOfTwo(-shift));
+        return {yPart * Number::shiftedLeft(logX.magnitude, shift), logX.negative != (y < 0)};
+    }
+
+private:
     // The double nearest power, and whether all within the radius round to it. Out of line,
     // so that its numbers take no stack while ln x and exp t are computed.
     [[gnu::noinline]] static AccurateVerdict verdict(const Scaled& power) {
@@ -114,6 +126,7 @@ private:
                Signed{Number::fromDouble(value.lo), value.lo < 0};
     }
 
+public:
     // exp t = mantissa * 2^exponent, mantissa about [1, 2), for |t| < 746.
     static Scaled exp(const Signed& t) {
         const Number ln2Fixed = ln2();
@@ -152,6 +165,7 @@ private:
         return logM + eLn2;
     }
 
+private:
     // One Newton step on ln m: d = m exp(-logM) - 1, logM + d - d^2/2; true once |d| is so
     // small that the next step would change nothing. Out of line, so that log's numbers and
     // the step's are not all on the stack while exp runs.

@@ -69,6 +69,8 @@ namespace tevorlin {
 inline constexpr double FIRST_PHASE_RADIUS = 0x1p-70;  // relative
 inline constexpr double LOG_BOUND = 0x1p-74;           // absolute, on ln x
 inline constexpr double FIRST_PHASE_Y_MAX = 5.0;       // |y| the bounds below hold for
+// 2^-71.3: the bound on exp t above, relative (tests/pow/ measures it, proofs/ composes it).
+inline constexpr double FIRST_PHASE_BOUND = 0x1.9fp-72;
 
 // rd's first 26 bits and the rest: rd^2 = a^2 + (2ab + b^2), the first two exact.
 inline DoubleDouble firstBitsAndRest(double rd) {

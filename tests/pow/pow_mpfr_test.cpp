@@ -209,6 +209,13 @@ TEST(PowHardCases, ToePowersNearestFloatMidpoints) {
     EXPECT_GT(cases, 100);
 }
 
+// Powers so near a midpoint that a first phase off by one of its correction terms (ln x's
+// b^2/2, exp v's vh^2 vl/2) decides them wrongly, where its bound no longer holds.
+TEST(PowHardCases, NearMidpointsThatAWeakerFirstPhaseMisrounds) {
+    EXPECT_TRUE(matchesMpfr(0x1.2d2ac4a4d2d8cp+5, 0x1.351a28f2a4915p+2));
+    EXPECT_TRUE(matchesMpfr(0x1.1688b6p+7, 0x1.aab041a7a27b4p+1));
+}
+
 // Powers that are doubles, and powers exactly halfway between two (rounded to even): the
 // cases no approximation can settle.
 TEST(PowHardCases, ExactPowersAndMidpoints) {

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""A check of the checks: applies each mutation of the numerics below, one at a time, to a
+scratch copy of the source inside the build tree, builds it, runs the tests that should catch
+it, and prints a table of what each mutation broke and which tests caught it. Not part of the
+suite: it rebuilds what each mutation touches, about 12 minutes on four cores in all (2026-12-25),
+and a few more the first time, which builds the scratch copy whole.
+
+    tests/mutations/run_mutations.py [--build-dir DIR] [--jobs N] [--only NAME...]
+
+DIR defaults to build/mutations under the source tree; the source is never written.
+Every mutation must be caught, except one marked harmless (a change the bounds still cover,
+none at present). Exit status 1 if any mutation that should be caught is missed.
+"""
+import argparse
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+
+POW = r"^(pow|proofs)\."
+FAST = r"^(fast_path|proofs|pow\.FastPowAgainstMpfr)\."
+KNEE = r"^(fast_path|proofs|knee_solver|knee_solver_evaluations)\."
+# Left out of every run: the comparisons of the tables with their generator, which a moved
+# entry fails trivially and a fault in the generator would pass.
+LEFT_OUT = r"tables_are_generated"
+
+
+def lo_moved(text, by):
+    """The hexadecimal double `text` moved by `by`."""
+    return (float.fromhex(text) + by).hex()
+
+
+# name, file, text found once, its replacement, the tests to run, whether it must be caught.
+MUTATIONS = [
+    ("ln x without b^2/2 of rd's split", "src/pow/first_phase.h",
+     "(rl - (parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo)))",
+     "(rl - (parts.hi * parts.lo))", POW, True),
+    ("exp v without vh^2 vl / 2", "src/pow/first_phase.h",
+     "((vl + vh * vl + 0.5 * (square * vl)) +", "((vl + vh * vl) +", POW, True),
+    ("exp v without b^2/2 of vh's split", "src/pow/first_phase.h",
+     "(parts.hi * parts.lo + 0.5 * (parts.lo * parts.lo))) +\n",
+     "(parts.hi * parts.lo)) +\n", POW, True),
+    ("ln x's small terms summed left to right", "src/pow/first_phase.h",
+     "((tiny + (entry.minusLogLo + s2.lo)) + (s3.lo + eDouble * LN2_LO)) + cube * series;",
+     "((((tiny + entry.minusLogLo) + s2.lo) + s3.lo) + eDouble * LN2_LO) + cube * series;",
+     POW, True),
+    ("FIRST_PHASE_Y_MAX 5 -> 16", "src/pow/first_phase.h",
+     "FIRST_PHASE_Y_MAX = 5.0;", "FIRST_PHASE_Y_MAX = 16.0;", POW, True),
+    ("LOG_TABLE[1].minusLogLo moved by 2^-71", "src/generated/pow_tables.h",
+     "0x1.7cca4c2b30e3ap-47}", lo_moved("0x1.7cca4c2b30e3ap-47", 2.0**-71) + "}",
+     POW, True),
+    ("EXP2_FRACTION[1].lo moved by 2^-80", "src/generated/fast_pow_tables.h",
+     "-0x1.4f6b2a7609f71p-55}", lo_moved("-0x1.4f6b2a7609f71p-55", 2.0**-80) + "}", POW, True),
+    ("accurate phase: 7 squarings, not 8", "src/pow/accurate_phase.h",
+     "SQUARINGS = 8;", "SQUARINGS = 7;", POW, True),
+    ("fast pow, N = 256: series degree 4 -> 3", "src/fast/fast_pow_lanes.h",
+     "BITS >= 8 ? 4 : 7;", "BITS >= 8 ? 3 : 7;", FAST, True),
+    ("fast pow, N = 16 (AVX-512): series degree 7 -> 6", "src/fast/fast_pow_lanes.h",
+     "BITS >= 8 ? 4 : 7;", "BITS >= 8 ? 4 : 6;", FAST, True),
+    ("fast pow's margin 2^-45 -> 2^-47", "src/fast/fast_pow.h",
+     "define TEVORLIN_FAST_POW_MARGIN 0x1p-45", "define TEVORLIN_FAST_POW_MARGIN 0x1p-47", FAST,
+     True),
+    ("knee's bound E without T2", "src/plain/knee_residual.h",
+     "(t1 + t2 + std::fabs(peakValue) + 1.0)", "(t1 + std::fabs(peakValue) + 1.0)", KNEE, True),
+]
+
+
+def run(command, cwd=None, log=None):
+    result = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            text=True, check=False)
+    if log is not None:
+        log.write_text(result.stdout)
+    return result
+
+
+def scratch_copy(build):
+    """The tracked files (as they stand in the working tree) copied to build/source."""
+    copy = build / "source"
+    listed = run(["git", "ls-files", "-z"], cwd=SOURCE).stdout.split("\0")
+    for name in filter(None, listed):
+        origin = SOURCE / name
+        if origin.is_file():
+            target = copy / name
+            target.parent.mkdir(parents=True, exist_ok=True)
+            if not target.exists() or target.read_bytes() != origin.read_bytes():
+                shutil.copy2(origin, target)
+    return copy
+
+
+def failed_tests(output):
+    return re.findall(r"^\s*\d+ - (\S+) \((?:Failed|Timeout|SEGFAULT|Subprocess aborted|"
+                      r"Exception|Child aborted|Not Run)\)", output, re.MULTILINE)
+
+
+def grouped(failed):
+    """The failed tests, a test's shards counted once: "name (n shards)"."""
+    counts = {}
+    for test in failed:
+        counts[re.sub(r"/\d+$", "", test)] = counts.get(re.sub(r"/\d+$", "", test), 0) + 1
+    shown = [name + (f" ({n} shards)" if n > 1 else "") for name, n in counts.items()]
+    return ", ".join(shown[:6]) + (f" and {len(shown) - 6} more" if len(shown) > 6 else "")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build-dir", type=pathlib.Path, default=SOURCE / "build/mutations")
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--only", nargs="*", help="names (substrings) of the mutations to run")
+    arguments = parser.parse_args()
+    build = arguments.build_dir.resolve()
+    build.mkdir(parents=True, exist_ok=True)
+    copy = scratch_copy(build)
+    binary = build / "build"
+    configured = run(["cmake", "-S", str(copy), "-B", str(binary), "-G", "Ninja",
+                      "-DCMAKE_BUILD_TYPE=Release",
+                      f"-DTEVORLIN_MPFR_RESULTS={build / 'mpfr-results'}"],
+                     log=build / "configure.log")
+    if configured.returncode != 0:
+        print(f"the scratch copy does not configure: see {build / 'configure.log'}")
+        return 1
+    chosen = [m for m in MUTATIONS
+              if not arguments.only or any(o in m[0] for o in arguments.only)]
+    rows = []
+    for index, (name, file, found, replacement, tests, must_catch) in enumerate(chosen):
+        path = copy / file
+        original = (SOURCE / file).read_text()
+        if original.count(found) != 1:
+            rows.append((name, "not applied: the text is not found once", ""))
+            continue
+        path.write_text(original.replace(found, replacement))
+        try:
+            log = build / f"mutation-{index}"
+            built = run(["ninja", "-C", str(binary), f"-j{arguments.jobs}"],
+                        log=log.with_suffix(".build.log"))
+            if built.returncode != 0:
+                rows.append((name, "build failed", log.with_suffix(".build.log").name))
+                continue
+            tested = run(["ctest", "--test-dir", str(binary), f"-j{arguments.jobs}", "-R", tests,
+                          "-E", LEFT_OUT, "-LE", "rebuild", "--timeout", "900"],
+                         log=log.with_suffix(".test.log"))
+            failed = failed_tests(tested.stdout)
+            verdict = "caught" if failed else ("missed" if must_catch else "passes (harmless)")
+            rows.append((name, verdict, grouped(failed)))
+        finally:
+            path.write_text(original)
+        print(f"{name}: {rows[-1][1]} {rows[-1][2]}", flush=True)
+    # Leave the scratch build as the source is, so that a later run starts from it.
+    run(["ninja", "-C", str(binary), f"-j{arguments.jobs}"], log=build / "restore.log")
+    print("\n| mutation | verdict | failing tests |\n|---|---|---|")
+    for name, verdict, shown in rows:
+        print(f"| {name} | {verdict} | {shown} |")
+    return 1 if any(v not in ("caught", "passes (harmless)") for _, v, _ in rows) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
