@@ -12,13 +12,12 @@ if (!output) {
     console.error('usage: node build-explorer.mjs PACKAGE_DIR EXPLORER_DIR VERSION OUTPUT.html');
     process.exit(2);
 }
-// One module of them all: the package's files the explorer imports, each after its own
-// imports, then the explorer's.
+// One module of them all: the package's files the explorer imports, then the explorer's, each
+// after its own imports (their top-level names share one scope).
 const script = [
     ...moduleOrder(packageDir, 'files.js', moduleOrder(packageDir, 'index.js'))
         .map((file) => withoutImports(read(packageDir, file))),
-    read(explorerDir, 'screen_plot.js'),
-    withoutImports(read(explorerDir, 'explorer.js')),
+    ...moduleOrder(explorerDir, 'explorer.js').map((file) => withoutImports(read(explorerDir, file))),
 ].join('\n');
 if (script.includes('</script')) {
     throw new Error('a script contains </script and cannot be inlined');

@@ -6,8 +6,8 @@ import path from 'node:path';
 
 export const read = (...parts) => readFileSync(path.join(...parts), 'utf8');
 
-// An import or re-export of a file beside it (or, in the explorer's, the package's).
-const IMPORT = /^(?:import|export) [^;]*? from '\.\.?\/([\w.]+)';\n/gm;
+// An import or re-export of a file beside it ('./') or, in the explorer's, the package's ('../').
+const IMPORT = /^(?:import|export) [^;]*? from '(\.\.?)\/([\w.]+)';\n/gm;
 
 // A module's source without its imports and re-exports, which the joined files provide.
 export const withoutImports = (source) => source.replace(IMPORT, '');
@@ -16,10 +16,11 @@ export const withoutImports = (source) => source.replace(IMPORT, '');
 export const asScript = (source) =>
     withoutImports(source).replace(/^export (async function|function|const|let|class) /gm, '$1 ');
 
-// The files `entry` (in `dir`) imports, itself last, each after the files it imports.
+// The files beside it that `entry` (in `dir`) imports, itself last, each after the files it
+// imports (which import no file in a cycle).
 export function moduleOrder(dir, entry, order = []) {
-    for (const [, imported] of read(dir, entry).matchAll(IMPORT)) {
-        moduleOrder(dir, imported, order);
+    for (const [, folder, imported] of read(dir, entry).matchAll(IMPORT)) {
+        if (folder === '.') moduleOrder(dir, imported, order);
     }
     if (!order.includes(entry)) {
         order.push(entry);
