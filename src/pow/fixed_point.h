@@ -131,6 +131,7 @@ Fixed<F> operator-(const Fixed<F>& a, const Fixed<F>& b) {
     for (int i = Fixed<F>::LIMBS - 1; i >= 0; --i) {
         const uint64_t subtrahend = uint64_t{b.limb[i]} + borrow;
         borrow = a.limb[i] < subtrahend ? 1 : 0;
+        // cppcheck-suppress constStatement ; an assignment, which cppcheck takes for a read
         difference.limb[i] =
             static_cast<uint32_t>((uint64_t{a.limb[i]} + (borrow << 32)) - subtrahend);
     }
