@@ -282,9 +282,15 @@ def check_dispwin(calibrations, work_dir):
     """dispwin loads each .cal with no error (it refuses one that lacks a field), all on one
     virtual X display. (A falling table it parses but cannot set there: "Failed to set
     VideoLUTs"; those are left out.)"""
-    loaded = run(["xvfb-run", "-a", "sh", "-c", 'for f; do dispwin -d1 "$f" || exit 1; done',
-                  "sh"] + [str(path) for path in calibrations],
-                 dict(os.environ, TMPDIR=str(work_dir)))  # xvfb-run's authority file
+    def load():
+        return run(["xvfb-run", "-a", "sh", "-c", 'for f; do dispwin -d1 "$f" || exit 1; done',
+                    "sh"] + [str(path) for path in calibrations],
+                   dict(os.environ, TMPDIR=str(work_dir)))  # xvfb-run's authority file
+    loaded = load()
+    # xvfb-run -a can hand two servers started at once the same display, whose dispwin then
+    # crashes as the other server goes: once more, where a crash of the file's making repeats.
+    if "Segmentation fault" in loaded.stderr or loaded.returncode > 128:
+        loaded = load()
     expect(loaded.returncode == 0 and "Error" not in loaded.stdout + loaded.stderr,
            f"dispwin: {loaded.stdout[-400:]!r} {loaded.stderr[-400:]!r}")
 
