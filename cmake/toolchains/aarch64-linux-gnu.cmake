@@ -15,5 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(TEVORLIN_QEMU_AARCH64 qemu-aarch64)
 if(TEVORLIN_QEMU_AARCH64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TEVORLIN_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
+    # The cross libraries first, also where the system has arm64 libraries of its own
+    # (libc6:arm64, which the arm64 packages' build asks for): its ld.so.cache names those, and
+    # a libc of another build than the cross ld.so hangs threads.
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${TEVORLIN_QEMU_AARCH64} -L /usr/aarch64-linux-gnu
+        -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib)
 endif()

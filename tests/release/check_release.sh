@@ -111,7 +111,7 @@ qemu-aarch64 "$arm_tree/bin/tevorlin-curve" > "$work/arm_tool.txt"
 # A C host against the tarball's header and library, then against the wheel's library.
 aarch64-linux-gnu-gcc -std=c99 -Wall -Wextra -pedantic -Werror tests/release/typical_table_host.c \
     "-I$arm_tree/include" "-L$arm_tree/lib" -ltevorlin -o "$work/arm_host"
-arm_host() { qemu-aarch64 -L /usr/aarch64-linux-gnu -E "LD_LIBRARY_PATH=$1" "$work/arm_host"; }
+arm_host() { qemu-aarch64 -L /usr/aarch64-linux-gnu -E "LD_LIBRARY_PATH=$1:/usr/aarch64-linux-gnu/lib" "$work/arm_host"; }
 arm_host "$arm_tree/lib" | cmp -s - "$work/arm_tool.txt" ||
     fail "the Arm C host's table through the tarball's library is not the tool's"
 python3 -m zipfile -e "$arm_wheel" "$work/arm_wheel"
@@ -217,7 +217,8 @@ python3 scripts/glibc_floor.py check "$oldest_glibc" "$arm_deb_lib/libtevorlin.s
     fail "the arm64 .deb's library needs a newer glibc than $oldest_glibc"
 arm_host "$arm_deb_lib" | cmp -s - "$work/arm_tool.txt" ||
     fail "the Arm C host's table through the arm64 .deb's library is not the tool's"
-qemu-aarch64 -L /usr/aarch64-linux-gnu -E "LD_LIBRARY_PATH=$arm_deb_lib" "$arm_system/usr/bin/tevorlin-curve" --check
+qemu-aarch64 -L /usr/aarch64-linux-gnu -E "LD_LIBRARY_PATH=$arm_deb_lib:/usr/aarch64-linux-gnu/lib" \
+    "$arm_system/usr/bin/tevorlin-curve" --check
 echo "the Arm C host prints the typical table through the arm64 .deb's library"
 
 step "lintian"
