@@ -11,9 +11,11 @@
 // minimum, median, maximum and spread of 21 interleaved trials. The processor, compiler, C
 // library and load average come first, and the load average again at the end.
 //   call_timing [MILLISECONDS per measurement, default 300]
-//   call_timing --sweep FIRST STEP COUNT CALLS   the median microseconds a call of the export
-//       over CALLS calls of gammas FIRST + (k mod COUNT) STEP, of 7 rounds (for
-//       bench/wasm_call_timing.mjs, which times the same calls in Node)
+//   call_timing --calls WIDTH CALLS MIX...   for each MIX, a comma-separated list of settings
+//       GAMMA:MULTIPLIER:PEAKSCALE:MODE:SUBMODE, the microseconds a call over CALLS calls of its
+//       settings in turn, by the export's guard and the kernels of WIDTH (a column's name
+//       below), after as many untimed: one trial, for bench/wasm_call_timing.mjs, which times
+//       the same calls in Node
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "bench_settings.h"
+#include "entry/floating_point_guard.h"
 #include "fast_path_widths.h"
 #include "machine_report.h"
 #include "plain_with_libc_pow.h"
@@ -300,47 +303,82 @@ void printThroughputAndLatency(int milliseconds) {
     }
 }
 
-// The median microseconds a call of GeneratedGammaCurve over `calls` calls of gammas
-// first + (k mod count) step, of seven rounds.
-double sweepMicroseconds(double first, double step, int count, int calls) {
-    constexpr int ROUNDS = 7;
-    std::array<double, ROUNDS> times{};
+// The settings of a --calls mix, "GAMMA:MULTIPLIER:PEAKSCALE:MODE:SUBMODE,..."; empty if one
+// cannot be read.
+struct CallSettings {
+    double gamma;
+    int32_t levelMultiplier, peakScale, mode, subMode;
+};
+std::vector<CallSettings> readMix(const std::string& text) {
+    std::vector<CallSettings> mix;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        CallSettings s{};
+        int used = 0;
+        const std::string item = text.substr(start, end - start);
+        if (std::sscanf(item.c_str(), "%lf:%d:%d:%d:%d%n", &s.gamma, &s.levelMultiplier,
+                        &s.peakScale, &s.mode, &s.subMode, &used) != 5 ||
+            static_cast<size_t>(used) != item.size()) {
+            return {};
+        }
+        mix.push_back(s);
+        start = end + 1;
+    }
+    return mix;
+}
+
+// Microseconds a call over `calls` calls of the mix's settings in turn, each as the export
+// makes it (inside the floating-point guard) but by the kernels of `path`.
+double mixMicroseconds(const std::vector<CallSettings>& mix, PowPath path, long calls) {
     std::array<int32_t, TEVORLIN_TABLE_SIZE> table{};
     int32_t sink = 0;
-    for (double& time : times) {
-        const auto start = Clock::now();
-        for (int k = 0; k < calls; ++k) {
-            GeneratedGammaCurve(table.data(), first + (k % count) * step, 16, 255, 1, 0);
-            sink ^= table[200];
-        }
-        time = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / calls;
+    const auto start = Clock::now();
+    for (long k = 0; k < calls; ++k) {
+        const CallSettings& s = mix[static_cast<size_t>(k) % mix.size()];
+        const tevorlin::CallerFloatingPoint caller = tevorlin::enterTableArithmetic();
+        tevorlin::generateGammaCurve(table.data(), s.gamma, s.levelMultiplier, s.peakScale, s.mode,
+                                     s.subMode, path);
+        tevorlin::leaveTableArithmetic(caller);
+        sink ^= table[200];
     }
+    const double elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     if (sink == 0x7FFFFFFF) {
         std::puts("");  // keeps the calls
     }
-    std::sort(times.begin(), times.end());
-    return times[ROUNDS / 2];
+    return elapsed / static_cast<double>(calls);
+}
+
+// --calls WIDTH CALLS MIX...: one line of microseconds a call for each mix.
+int timeMixes(int argc, char** argv, const char* const* names, const PowPath* paths,
+              size_t pathCount) {
+    const char* const usage = "usage: call_timing --calls WIDTH CALLS MIX...\n";
+    if (argc < 5) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    const auto named = std::find_if(names, names + pathCount,
+                                    [&](const char* name) { return std::string(name) == argv[2]; });
+    const long calls = std::atol(argv[3]);
+    if (named == names + pathCount || !runsHere(paths[named - names]) || calls <= 0) {
+        std::fprintf(stderr, "call_timing: no width '%s' here, or no calls\n%s", argv[2], usage);
+        return 2;
+    }
+    for (int a = 4; a < argc; ++a) {
+        const std::vector<CallSettings> mix = readMix(argv[a]);
+        if (mix.empty()) {
+            std::fprintf(stderr, "call_timing: cannot read the settings '%s'\n%s", argv[a], usage);
+            return 2;
+        }
+        mixMicroseconds(mix, paths[named - names], calls);  // warms the caches and the clock
+        std::printf("%.4f\n", mixMicroseconds(mix, paths[named - names], calls));
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--sweep") {
-        const int count = argc == 6 ? std::atoi(argv[4]) : 0;
-        const int calls = argc == 6 ? std::atoi(argv[5]) : 0;
-        if (count <= 0 || calls <= 0) {
-            std::fprintf(stderr, "usage: call_timing --sweep FIRST STEP COUNT CALLS\n");
-            return 2;
-        }
-        std::printf("%.4f\n",
-                    sweepMicroseconds(std::atof(argv[2]), std::atof(argv[3]), count, calls));
-        return 0;
-    }
-    const int milliseconds = argc > 1 ? std::atoi(argv[1]) : 300;
-    if (argc > 2 || milliseconds <= 0) {
-        std::fprintf(stderr, "usage: call_timing [MILLISECONDS per measurement, default 300]\n");
-        return 2;
-    }
     // The baseline, plain, the widest path, each forced width, and the export (the widest
     // path, guarded).
     constexpr size_t PATHS = 10;
@@ -361,6 +399,17 @@ int main(int argc, char** argv) {
     }};
     const char* const names[PATHS] = {"libc ns", "plain", "fast", "avx512", "avx2+fma",
                                       "avx2",    "sse2",  "neon", "scalar", "guard"};
+    if (argc > 1 && std::string(argv[1]) == "--calls") {
+        std::array<PowPath, PATHS> paths{};
+        std::transform(calls.begin(), calls.end(), paths.begin(),
+                       [](const auto& call) { return call.first; });
+        return timeMixes(argc, argv, names + FAST, paths.data() + FAST, PATHS - FAST - 1);
+    }
+    const int milliseconds = argc > 1 ? std::atoi(argv[1]) : 300;
+    if (argc > 2 || milliseconds <= 0) {
+        std::fprintf(stderr, "usage: call_timing [MILLISECONDS per measurement, default 300]\n");
+        return 2;
+    }
     bench::printMachine(argc, argv);
     std::printf("widths this processor runs:");
     for (const PowPath width : tevorlin::test::runnableFastWidths()) {

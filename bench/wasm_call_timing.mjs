@@ -1,49 +1,149 @@
 // SPDX-License-Identifier: MIT
 // What a call costs in Node: through each build of the library's WebAssembly module (its fast
 // path in 128-bit SIMD, and in scalar code) called directly, and through the package's
-// gammaTable filling a caller's Int32Array; beside them the native call of the same gammas
-// (build/default/bench/call_timing --sweep, where it is built) and the package's ratio to it.
-// The median of 7 rounds of 20,000 calls over gammas spread through each curve's range.
-// Printed, not asserted.
-//   node bench/wasm_call_timing.mjs      (after the wasm preset's build)
+// gammaTable filling a caller's Int32Array; beside them the native call of the same settings
+// by the SSE2 kernels, the native width with WebAssembly's two lanes (and by the widest, for
+// scale), inside the export's floating-point guard: build/default/bench/call_timing --calls,
+// where it is built. Each measure is a mix of settings called in turn: nine gammas, five of
+// the power curve and four of the toe curve, at four ranges (full-range codes 255 to 131071).
+// TRIALS trials of each, trial k of every measure (the native ones in a process of their own)
+// before trial k + 1 of any, so that a change of load falls on all of them; each measure's
+// minimum, median, maximum and spread (interquartile range over median) in µs a call, then
+// the package's ratios to the native SSE2 call and to the SIMD module's own call, by minimums
+// (the steadier figure on a loaded machine) and by medians. Printed, not asserted.
+//   node bench/wasm_call_timing.mjs      (after the wasm preset's build; the default preset's
+//                                         for the native columns)
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
-import { LIBRARY_MODULES, loadPackage, moduleTables, repositoryRoot } from '../js/test/support.mjs';
+import { LIBRARY_MODULES, loadPackage, moduleExport, repositoryRoot } from '../js/test/support.mjs';
+
+const TRIALS = 21;
+const CALLS = 3600;  // a trial of one measure: 100 rounds of the nine gammas at four ranges
+const POWER_GAMMAS = [0.45, 0.8, 1, 1.4, 1.9];
+const TOE_GAMMAS = [2.2, 2.6, 3, 5];
+const RANGES = [  // [levelMultiplier, mode, subMode]: full-range codes 255, 1023, 4095, 131071
+    [1, 1, 0], [4, 1, 0], [16, 1, 0], [256, 3, 3]];
+const settingsOf = (gammas) => gammas.flatMap((gamma) => RANGES.map(
+    ([levelMultiplier, mode, subMode]) => ({ gamma, levelMultiplier, peakScale: 255, mode, subMode })));
+const MIXES = [
+    ['power curve', settingsOf(POWER_GAMMAS)],
+    ['toe curve', settingsOf(TOE_GAMMAS)],
+    ['both shapes', settingsOf([...POWER_GAMMAS, ...TOE_GAMMAS])],
+];
 
 const { gammaTable } = await loadPackage();
-
-const MIXES = [['power curve, gamma 0.45 to 1.25', 0.45], ['toe curve, gamma 2.2 to 3', 2.2]];
-const STEP = 8e-4;
-const COUNT = 1000;
-const CALLS = 20000;
 const out = new Int32Array(256);
-const callers = LIBRARY_MODULES.map((file) => [file, moduleTables(file)]);
-callers.push(['the package into a caller\'s array', (settings) => gammaTable(settings, out)]);
-const times = {};
-for (let round = 0; round < 7; ++round) {
-    for (const [name, call] of callers) {
-        for (const [mix, first] of MIXES) {
-            const started = performance.now();
-            for (let i = 0; i < CALLS; ++i) {
-                call({ gamma: first + (i % COUNT) * STEP });
+// Each measure's calls, for a mix's settings: the modules' export with the settings as its
+// arguments, read beforehand, and the package's gammaTable with them as an object. Each loop
+// is written out once per callee, so that the engine sees one callee at each call and calls
+// it as directly as it can (loops made from one function share what it learns of their calls).
+const argumentsOf = (mix) => mix.map((s) => [s.gamma, s.levelMultiplier, s.peakScale, s.mode, s.subMode]);
+const LOOPS = {
+    'tevorlin_simd.wasm': ({ generate, address }, mix) => {
+        const args = argumentsOf(mix);
+        return (calls) => {
+            for (let k = 0; k < calls; ++k) {
+                const a = args[k % args.length];
+                generate(address, a[0], a[1], a[2], a[3], a[4]);
             }
-            (times[`${name}: ${mix}`] ??= []).push((performance.now() - started) * 1000 / CALLS);
-        }
+        };
+    },
+    'tevorlin.wasm': ({ generate, address }, mix) => {
+        const args = argumentsOf(mix);
+        return (calls) => {
+            for (let k = 0; k < calls; ++k) {
+                const a = args[k % args.length];
+                generate(address, a[0], a[1], a[2], a[3], a[4]);
+            }
+        };
+    },
+};
+const SIMD_MODULE = `${LIBRARY_MODULES[0]}, called directly`;
+const PACKAGE = 'the package into a caller\'s Int32Array';
+const callers = [];
+for (const file of LIBRARY_MODULES) {
+    const module = moduleExport(file);
+    if (module !== null) {
+        callers.push([`${file}, called directly`, (mix) => LOOPS[file](module, mix)]);
     }
 }
-const median = (rounds) => rounds.sort((a, b) => a - b)[3];
-for (const [name, rounds] of Object.entries(times)) {
-    console.log(`${name}: ${median(rounds).toFixed(2)} µs a call`);
-}
+callers.push([PACKAGE, (mix) => (calls) => {
+    for (let k = 0; k < calls; ++k) {
+        gammaTable(mix[k % mix.length], out);
+    }
+}]);
+
 const native = path.join(repositoryRoot, 'build', 'default', 'bench', 'call_timing');
-if (existsSync(native)) {
-    for (const [mix, first] of MIXES) {
-        const nativeTime = Number(execFileSync(native,
-            ['--sweep', String(first), String(STEP), String(COUNT), String(CALLS)]));
-        const packageTime = median(times[`the package into a caller's array: ${mix}`]);
-        console.log(`native: ${mix}: ${nativeTime.toFixed(2)} µs a call; the package ` +
-                    `${(packageTime / nativeTime).toFixed(1)} times that`);
+const NATIVE_WIDTHS = existsSync(native) ? [['sse2', 'SSE2'], ['fast', 'widest']] : [];
+const mixArgument = (mix) => mix.map(
+    (s) => [s.gamma, s.levelMultiplier, s.peakScale, s.mode, s.subMode].join(':')).join(',');
+
+const times = new Map();  // measure's name: its trials, µs a call
+const record = (name, time) => (times.get(name) ?? times.set(name, []).get(name)).push(time);
+const timed = callers.flatMap(([name, make]) => MIXES.map(([mix, settings]) =>
+    [`${name}: ${mix}`, make(settings)]));
+for (const [, run] of timed) {
+    run(20 * CALLS);  // long enough for the engine to optimise every function it runs
+}
+const loadAtStart = os.loadavg();
+for (let trial = 0; trial < TRIALS; ++trial) {
+    for (const [name, run] of timed) {
+        const started = performance.now();
+        run(CALLS);
+        record(name, (performance.now() - started) * 1000 / CALLS);
+    }
+    for (const [width, label] of NATIVE_WIDTHS) {
+        const lines = execFileSync(native, ['--calls', width, String(CALLS),
+            ...MIXES.map(([, settings]) => mixArgument(settings))], { encoding: 'utf8' })
+            .trim().split('\n');
+        MIXES.forEach(([mix], m) => record(`native, ${label}: ${mix}`, Number(lines[m])));
     }
 }
+const loadAtEnd = os.loadavg();
+
+// Minimum, median, maximum and interquartile range over median (quartiles by nearest rank).
+function summary(trials) {
+    const sorted = [...trials].sort((a, b) => a - b);
+    const n = sorted.length;
+    const rank = (quarter) => sorted[Math.floor((n - 1) * quarter / 4)];
+    const median = n % 2 === 1 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    return { minimum: sorted[0], median, maximum: sorted[n - 1], spread: (rank(3) - rank(1)) / median };
+}
+
+const loads = (load) => load.map((l) => l.toFixed(2)).join(', ');
+console.log(`node ${path.relative(process.cwd(), process.argv[1])}, ${new Date().toISOString()}`);
+console.log(`Node ${process.version} (V8 ${process.versions.v8}), ${os.cpus()[0]?.model ?? '?'}, ` +
+            `${os.cpus().length} logical cores`);
+console.log(`load average at the start (1, 5, 15 minutes): ${loads(loadAtStart)}`);
+console.log(`\nµs a call, ${TRIALS} interleaved trials of ${CALLS} calls: minimum, median, ` +
+            'maximum, and spread (interquartile range over median)');
+const f = (v) => v.toFixed(3).padStart(8);
+for (const [name, trials] of times) {
+    const s = summary(trials);
+    console.log(`${name.padEnd(58)} ${f(s.minimum)} ${f(s.median)} ${f(s.maximum)} ` +
+                `${(100 * s.spread).toFixed(1).padStart(6)}%`);
+}
+// By minimums, and the median of the trials' own ratios (trial k of one against trial k of
+// the other, taken moments apart): the steadier figures under a changing load.
+function ratios(name, other) {
+    const [a, b] = [times.get(name), times.get(other)];
+    const paired = summary(a.map((time, k) => time / b[k])).median;
+    return `${(summary(a).minimum / summary(b).minimum).toFixed(3)} ${paired.toFixed(3)}`;
+}
+console.log('\nthe package\'s call against (by minimums; the median of the trials\' ratios):');
+for (const [mix] of MIXES) {
+    const against = [[`${SIMD_MODULE}: ${mix}`, 'the SIMD module\'s own call']];
+    if (NATIVE_WIDTHS.length > 0) {
+        against.unshift([`native, SSE2: ${mix}`, 'the native call, SSE2']);
+    }
+    for (const [other, label] of against) {
+        console.log(`${mix.padEnd(12)} ${label.padEnd(28)} ${ratios(`${PACKAGE}: ${mix}`, other)}`);
+    }
+}
+if (NATIVE_WIDTHS.length === 0) {
+    console.log(`(no native columns: ${native} is not built)`);
+}
+console.log(`\nload average at the end (1, 5, 15 minutes): ${loads(loadAtEnd)}`);

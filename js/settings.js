@@ -13,6 +13,7 @@ export const GAMMA_MAX = 5;
 const INT32_MIN = -2147483648;
 const INT32_MAX = 2147483647;
 const SETTINGS = ['gamma', 'levelMultiplier', 'peakScale', 'mode', 'subMode'];
+const NO_OPTIONS = Object.freeze({});  // readSettings's default, made once rather than at every call
 
 // What a value is, for a message: 'null', 'an array', 'a Float64Array', 'string'.
 function describe(value) {
@@ -22,44 +23,74 @@ function describe(value) {
     return name && name !== 'Object' ? `a ${name}` : typeof value;
 }
 
+// The errors, each thrown from a function of its own: the checks that pass, at every call,
+// stay small enough for the engine to compile into their caller.
+function notPlainObject(name, value, example) {
+    return new TypeError(`${name} must be a plain object such as ${example}, not ${describe(value)}`);
+}
+function unknownKey(name, key, keys) {
+    return new TypeError(`unknown ${name === 'settings' ? 'setting' : 'option'} '${key}' ` +
+                         `(the ${name} are ${keys.join(', ')})`);
+}
+function notInt32(name, value) {
+    if (typeof value !== 'number') {
+        return new TypeError(`${name} must be a number, not ${describe(value)}`);
+    }
+    return new RangeError(
+        `${name} must be a whole number from ${INT32_MIN} to ${INT32_MAX}, not ${value}`);
+}
+
 // Throws unless `value` is a plain object whose keys are all among `keys`: a misspelt key
-// would otherwise leave its setting at the default without a word.
+// would otherwise leave its setting at the default without a word. Its own enumerable keys
+// come first in a for-in, in Object.keys's order, with no array made for them; an inherited
+// one (the prototype is Object.prototype or null) is not its own and passes, as Object.keys
+// leaves it out. Each key is looked for from the one after the last found: keys written in
+// the list's order take one comparison each. Asking first whether it has a key, which runs
+// nothing of an ordinary object's, gives the engine its shape, so that getPrototypeOf costs
+// no call.
 export function checkPlainObject(name, value, example, keys) {
-    const prototype = value !== null && typeof value === 'object' ?
+    const prototype = value !== null && typeof value === 'object' && (keys[0] in value, true) ?
         Object.getPrototypeOf(value) : undefined;
     if (prototype !== Object.prototype && prototype !== null) {
-        throw new TypeError(`${name} must be a plain object such as ${example}, not ${describe(value)}`);
+        throw notPlainObject(name, value, example);
     }
-    for (const key of Object.keys(value)) {
-        if (!keys.includes(key)) {
-            throw new TypeError(`unknown ${name === 'settings' ? 'setting' : 'option'} '${key}' ` +
-                                `(the ${name} are ${keys.join(', ')})`);
+    let next = 0;
+    for (const key in value) {
+        let found = next;
+        while (found < keys.length && keys[found] !== key) ++found;
+        if (found === keys.length) {
+            found = keys.indexOf(key);
+        }
+        if (found >= 0) {
+            next = found + 1;
+        } else if (Object.hasOwn(value, key)) {
+            throw unknownKey(name, key, keys);
         }
     }
 }
 
 // A setting as the library takes it: a whole number in the int32 range. WebAssembly would
-// wrap any other number modulo 2^32 without a word.
+// wrap any other number modulo 2^32 without a word. The numbers that are their own value | 0
+// are those (typeof first: | would call an object's valueOf, and throws for a BigInt).
 function int32Setting(name, value) {
-    if (typeof value !== 'number') {
-        throw new TypeError(`${name} must be a number, not ${describe(value)}`);
-    }
-    if (!Number.isInteger(value) || value < INT32_MIN || value > INT32_MAX) {
-        throw new RangeError(
-            `${name} must be a whole number from ${INT32_MIN} to ${INT32_MAX}, not ${value}`);
+    if (typeof value !== 'number' || (value | 0) !== value) {
+        throw notInt32(name, value);
     }
     return value;
 }
 
 /** Returns gamma if it is a number from GAMMA_MIN to GAMMA_MAX; throws otherwise. */
 export function checkedGamma(gamma) {
-    if (typeof gamma !== 'number') {
-        throw new TypeError(`gamma must be a number, not ${describe(gamma)}`);
-    }
-    if (!(gamma >= GAMMA_MIN && gamma <= GAMMA_MAX)) {
-        throw new RangeError(`gamma must lie from ${GAMMA_MIN} to ${GAMMA_MAX}, not ${gamma}`);
+    if (typeof gamma !== 'number' || !(gamma >= GAMMA_MIN && gamma <= GAMMA_MAX)) {
+        throw gammaRefused(gamma);
     }
     return gamma;
+}
+function gammaRefused(gamma) {
+    if (typeof gamma !== 'number') {
+        return new TypeError(`gamma must be a number, not ${describe(gamma)}`);
+    }
+    return new RangeError(`gamma must lie from ${GAMMA_MIN} to ${GAMMA_MAX}, not ${gamma}`);
 }
 
 // One peak scale or several (red, green and blue's own), as an array of checked ones.
@@ -79,7 +110,7 @@ function checkedPeakScales(peakScale) {
  * for the caller to check as one gamma or several. With severalPeakScales, peakScale may be
  * an array too (the tool's files take three) and is returned as an array.
  */
-export function readSettings(settings, { severalPeakScales = false } = {}) {
+export function readSettings(settings, { severalPeakScales = false } = NO_OPTIONS) {
     checkPlainObject('settings', settings, '{ gamma: 2.2 }', SETTINGS);
     const { gamma, levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
     return {

@@ -16,10 +16,11 @@ export const loadPackage = (file = 'index.js') =>
 // The library's two builds beside the package: its fast path in 128-bit SIMD (the one the
 // main entry embeds), and in scalar code. Each must give the same tables, and so must the
 // writers' module, which tevorlin/files tabulates with; moduleTables(file) calls one directly
-// (null when it is not built there).
+// (null when it is not built there), and moduleExport(file) gives its export itself,
+// `generate`, the `address` of a table for it and `table()`, that table.
 export const LIBRARY_MODULES = ['tevorlin_simd.wasm', 'tevorlin.wasm'];
 export const WRITERS_MODULE = 'tevorlin_writers.wasm';
-export function moduleTables(file) {
+export function moduleExport(file) {
     const modulePath = path.join(path.dirname(packageDir), file);
     if (!existsSync(modulePath)) {
         return null;
@@ -31,10 +32,18 @@ export function moduleTables(file) {
     if (exports.memory.buffer.byteLength < address + 1024) {
         exports.memory.grow(1);
     }
-    return ({ gamma, levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 }) => {
-        exports.GeneratedGammaCurve(address, gamma, levelMultiplier, peakScale, mode, subMode);
-        return new Int32Array(exports.memory.buffer, address, 256);
+    return {
+        generate: exports.GeneratedGammaCurve,
+        address,
+        table: () => new Int32Array(exports.memory.buffer, address, 256),
     };
+}
+export function moduleTables(file) {
+    const module = moduleExport(file);
+    return module && (({ gamma, levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 }) => {
+        module.generate(module.address, gamma, levelMultiplier, peakScale, mode, subMode);
+        return module.table();
+    });
 }
 
 // The native build's tevorlin-curve, or the one TEVORLIN_CURVE names.

@@ -9,6 +9,14 @@
 #include "exact_arithmetic.h"
 
 struct VecWasmSimd {
+    // v itself, hidden from the optimiser: clang 14 turns a whole-vector conversion whose
+    // upper lanes go unused into one scalar conversion per lane, each with its range checks,
+    // unless it cannot see how the result is used.
+    static v128_t opaque(v128_t v) {
+        __asm__("" : "+r"(v));
+        return v;
+    }
+
     static constexpr int LANES = 2;
     using Doubles = v128_t;  // f64x2
     using Mask = v128_t;     // i64x2
@@ -35,13 +43,13 @@ struct VecWasmSimd {
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
         return wasm_v128_bitselect(ifTrue, ifFalse, m);
     }
-    static bool allWithinInt32(Doubles v) {
-        return wasm_i64x2_all_true(wasm_f64x2_lt(wasm_f64x2_abs(v), set(2147483648.0)));
+    static bool allWithinInt32(Doubles v) {  // a bitmask is one instruction, all_true four
+        return wasm_i64x2_bitmask(wasm_f64x2_lt(wasm_f64x2_abs(v), set(2147483648.0))) == 3;
     }
 
     // Within int32 as the kernels use it; beyond, the nearest int32 (never used, see
     // curve_kernels.h).
-    static Ints truncate(Doubles v) { return {wasm_i32x4_trunc_sat_f64x2_zero(v)}; }
+    static Ints truncate(Doubles v) { return {opaque(wasm_i32x4_trunc_sat_f64x2_zero(v))}; }
     static Doubles intsToDoubles(Ints v) { return wasm_f64x2_convert_low_i32x4(v.lanes); }
     static Ints iota(int32_t first, int32_t step) {
         return {wasm_i32x4_make(first, first + step, 0, 0)};
@@ -63,7 +71,8 @@ struct VecWasmSimd {
     // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result; n is
     // small, so its int32 serves.
     static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        const v128_t k = wasm_i32x4_shr(wasm_i32x4_trunc_sat_f64x2_zero(rounded), EXP2_TABLE_BITS);
+        const v128_t k =
+            wasm_i32x4_shr(opaque(wasm_i32x4_trunc_sat_f64x2_zero(rounded)), EXP2_TABLE_BITS);
         const v128_t biased =
             wasm_i64x2_extend_low_i32x4(wasm_i32x4_add(k, wasm_i32x4_splat(1023)));
         return wasm_f64x2_mul(m, wasm_i64x2_shl(biased, 52));
