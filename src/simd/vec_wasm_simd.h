@@ -68,14 +68,15 @@ struct VecWasmSimd {
         return wasm_i64x2_extract_lane(wasm_f32x4_eq(a.lanes, b.lanes), 0) == -1;
     }
 
-    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result; n is
-    // small, so its int32 serves.
+    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result, in
+    // integer lanes without a conversion: rounded + 1.5 * 2^52 (exact, as |n| < 2^51) holds n
+    // in its low bits, so its bits plus 1023 N - bits(1.5 * 2^52) are n + 1023 N, positive
+    // for k = floor(n / N) >= -1022, and shifted right by log2 N they are k + 1023.
     static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        const v128_t k =
-            wasm_i32x4_shr(opaque(wasm_i32x4_trunc_sat_f64x2_zero(rounded)), EXP2_TABLE_BITS);
+        constexpr int64_t BIAS = (int64_t{1023} << EXP2_TABLE_BITS) - 0x4338'0000'0000'0000;
         const v128_t biased =
-            wasm_i64x2_extend_low_i32x4(wasm_i32x4_add(k, wasm_i32x4_splat(1023)));
-        return wasm_f64x2_mul(m, wasm_i64x2_shl(biased, 52));
+            wasm_i64x2_add(wasm_f64x2_add(rounded, set(0x1.8p52)), wasm_i64x2_splat(BIAS));
+        return wasm_f64x2_mul(m, wasm_i64x2_shl(wasm_u64x2_shr(biased, EXP2_TABLE_BITS), 52));
     }
     // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52:
     // the table of lane-at-a-time loads.
