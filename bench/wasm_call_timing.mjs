@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 // What a call costs in Node: through each build of the library's WebAssembly module (its fast
-// path in 128-bit SIMD, and in scalar code) called directly, and through the package's
-// gammaTable filling a caller's Int32Array; beside them the native call of the same settings
-// by the SSE2 kernels, the native width with WebAssembly's two lanes (and by the widest, for
-// scale), inside the export's floating-point guard: build/default/bench/call_timing --calls,
-// where it is built. Each measure is a mix of settings called in turn: nine gammas, five of
-// the power curve and four of the toe curve, at four ranges (full-range codes 255 to 131071).
-// TRIALS trials of each, trial k of every measure (the native ones in a process of their own)
-// before trial k + 1 of any, so that a change of load falls on all of them; each measure's
-// minimum, median, maximum and spread (interquartile range over median) in µs a call, then
-// the package's ratios to the native SSE2 call and to the SIMD module's own call, by minimums
-// (the steadier figure on a loaded machine) and by medians. Printed, not asserted.
+// path in 128-bit SIMD, and in scalar code) called directly, through the SIMD one with its
+// table copied into a caller's Int32Array (the least a call filling the caller's array can
+// cost), and through the package's gammaTable filling that array; beside them the native call
+// of the same settings inside the export's floating-point guard, by the SSE2 kernels (the
+// native width with WebAssembly's two lanes) and by the widest, for scale
+// (build/default/bench/call_timing --calls, where it is built). Each measure is a mix of
+// settings called in turn: nine gammas, five of the power curve and four of the toe curve, at
+// four ranges (full-range codes 255 to 131071), and both shapes' together. TRIALS trials of
+// each, trial k of every measure (the native ones in processes of their own) before trial
+// k + 1 of any, so that a change of load falls on all of them, and each trial starting from
+// the next measure; each measure's minimum, median, maximum and spread (interquartile range
+// over median) in µs a call, then the package's ratios to the native SSE2 call and to the
+// SIMD module's, by minimums and as the median of the trials' own ratios (the steadier
+// figures on a loaded machine). Printed, not asserted.
 //   node bench/wasm_call_timing.mjs      (after the wasm preset's build; the default preset's
 //                                         for the native columns)
 import { execFileSync } from 'node:child_process';
@@ -20,7 +23,7 @@ import path from 'node:path';
 
 import { LIBRARY_MODULES, loadPackage, moduleExport, repositoryRoot } from '../js/test/support.mjs';
 
-const TRIALS = 21;
+const TRIALS = 31;
 const CALLS = 3600;  // a trial of one measure: 100 rounds of the nine gammas at four ranges
 const POWER_GAMMAS = [0.45, 0.8, 1, 1.4, 1.9];
 const TOE_GAMMAS = [2.2, 2.6, 3, 5];
@@ -61,7 +64,21 @@ const LOOPS = {
         };
     },
 };
+// The SIMD module's call with its table copied into the caller's array: the least any call
+// that fills a caller's array costs, and so the package's floor.
+const copiedLoop = ({ generate, address, table }, mix) => {
+    const args = argumentsOf(mix);
+    const view = table();
+    return (calls) => {
+        for (let k = 0; k < calls; ++k) {
+            const a = args[k % args.length];
+            generate(address, a[0], a[1], a[2], a[3], a[4]);
+            out.set(view);
+        }
+    };
+};
 const SIMD_MODULE = `${LIBRARY_MODULES[0]}, called directly`;
+const SIMD_MODULE_COPIED = `${LIBRARY_MODULES[0]}, its table copied into the array`;
 const PACKAGE = 'the package into a caller\'s Int32Array';
 const callers = [];
 for (const file of LIBRARY_MODULES) {
@@ -69,6 +86,10 @@ for (const file of LIBRARY_MODULES) {
     if (module !== null) {
         callers.push([`${file}, called directly`, (mix) => LOOPS[file](module, mix)]);
     }
+}
+const simdModule = moduleExport(LIBRARY_MODULES[0]);
+if (simdModule !== null) {
+    callers.push([SIMD_MODULE_COPIED, (mix) => copiedLoop(simdModule, mix)]);
 }
 callers.push([PACKAGE, (mix) => (calls) => {
     for (let k = 0; k < calls; ++k) {
@@ -90,7 +111,8 @@ for (const [, run] of timed) {
 }
 const loadAtStart = os.loadavg();
 for (let trial = 0; trial < TRIALS; ++trial) {
-    for (const [name, run] of timed) {
+    for (let m = 0; m < timed.length; ++m) {  // each trial from the next measure: no measure
+        const [name, run] = timed[(trial + m) % timed.length];  // always comes first
         const started = performance.now();
         run(CALLS);
         record(name, (performance.now() - started) * 1000 / CALLS);
@@ -123,7 +145,7 @@ console.log(`\nµs a call, ${TRIALS} interleaved trials of ${CALLS} calls: minim
 const f = (v) => v.toFixed(3).padStart(8);
 for (const [name, trials] of times) {
     const s = summary(trials);
-    console.log(`${name.padEnd(58)} ${f(s.minimum)} ${f(s.median)} ${f(s.maximum)} ` +
+    console.log(`${name.padEnd(66)} ${f(s.minimum)} ${f(s.median)} ${f(s.maximum)} ` +
                 `${(100 * s.spread).toFixed(1).padStart(6)}%`);
 }
 // By minimums, and the median of the trials' own ratios (trial k of one against trial k of
@@ -135,7 +157,8 @@ function ratios(name, other) {
 }
 console.log('\nthe package\'s call against (by minimums; the median of the trials\' ratios):');
 for (const [mix] of MIXES) {
-    const against = [[`${SIMD_MODULE}: ${mix}`, 'the SIMD module\'s own call']];
+    const against = [[`${SIMD_MODULE}: ${mix}`, 'the SIMD module\'s own call'],
+        [`${SIMD_MODULE_COPIED}: ${mix}`, 'the same, its table copied']];
     if (NATIVE_WIDTHS.length > 0) {
         against.unshift([`native, SSE2: ${mix}`, 'the native call, SSE2']);
     }
