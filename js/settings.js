@@ -13,7 +13,6 @@ export const GAMMA_MAX = 5;
 const INT32_MIN = -2147483648;
 const INT32_MAX = 2147483647;
 const SETTINGS = ['gamma', 'levelMultiplier', 'peakScale', 'mode', 'subMode'];
-const NO_OPTIONS = Object.freeze({});  // readSettings's default, made once rather than at every call
 
 // What a value is, for a message: 'null', 'an array', 'a Float64Array', 'string'.
 function describe(value) {
@@ -110,7 +109,7 @@ function checkedPeakScales(peakScale) {
  * for the caller to check as one gamma or several. With severalPeakScales, peakScale may be
  * an array too (the tool's files take three) and is returned as an array.
  */
-export function readSettings(settings, { severalPeakScales = false } = NO_OPTIONS) {
+export function readSettings(settings, { severalPeakScales = false } = {}) {
     checkPlainObject('settings', settings, '{ gamma: 2.2 }', SETTINGS);
     const { gamma, levelMultiplier = 16, peakScale = 255, mode = 1, subMode = 0 } = settings;
     return {
