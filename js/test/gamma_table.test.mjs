@@ -96,12 +96,30 @@ test('settings must be a plain object of the five keys; a wrong one is named', (
         [new Settings(), /plain object/], [new Map([['gamma', 2.2]]), /plain object/],
         [{ gamma: 2.2, multiplier: 4 }, /unknown setting 'multiplier'/],
         [{ foo: 1 }, /unknown setting 'foo'/], [{ gamma: 2.2, Mode: 1 }, /unknown setting 'Mode'/],
+        [{ subMode: 0, gamma: 2.2, mode: 1, bogus: 1 }, /unknown setting 'bogus'/],
+        [{ gamma: 2.2, 0: 1 }, /unknown setting '0'/],
+        [{ mode: 1, gamma: 2.2, mode2: 1, levelMultiplier: 16 }, /unknown setting 'mode2'/],
     ];
     for (const [settings, message] of cases) {
         assert.throws(() => gammaTable(settings), { name: 'TypeError', message }, String(settings));
     }
-    const bare = Object.assign(Object.create(null), { gamma: 2.2 });
-    assert.equal(gammaTable(bare)[255], 4060);
+    // Only own enumerable string keys count, in any order, as Object.keys lists them.
+    const accepted = [
+        Object.assign(Object.create(null), { gamma: 2.2 }),
+        { subMode: 0, mode: 1, peakScale: 255, levelMultiplier: 16, gamma: 2.2 },
+        { mode: 1, gamma: 2.2, subMode: 0, levelMultiplier: 16 },
+        Object.defineProperty({ gamma: 2.2 }, 'hidden', { value: 1, enumerable: false }),
+        { gamma: 2.2, [Symbol('tag')]: 1 },
+    ];
+    for (const settings of accepted) {
+        assert.equal(gammaTable(settings)[255], 4060);
+    }
+    Object.prototype.inherited = 1;  // as a careless library might
+    try {
+        assert.equal(gammaTable({ gamma: 2.2 })[255], 4060, 'an inherited key counted');
+    } finally {
+        delete Object.prototype.inherited;
+    }
 });
 
 test('out: the caller\'s table is filled and returned; anything else is refused', () => {
