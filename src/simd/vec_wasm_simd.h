@@ -43,7 +43,8 @@ struct VecWasmSimd {
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
         return wasm_v128_bitselect(ifTrue, ifFalse, m);
     }
-    static bool allWithinInt32(Doubles v) {  // a bitmask is one instruction, all_true four
+    // A bitmask, which V8 makes one instruction on x86 where all_true takes four.
+    static bool allWithinInt32(Doubles v) {
         return wasm_i64x2_bitmask(wasm_f64x2_lt(wasm_f64x2_abs(v), set(2147483648.0))) == 3;
     }
 
