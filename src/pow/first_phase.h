@@ -29,7 +29,7 @@
 // exp t, for |th| < 746:
 //   k = the integer nearest (y early) 256/ln 2 (the 1.5 * 2^52 shift rounds it), early = s1 +
 //   rh within 2^-18.9 of hi: so k comes before th, and |th - k ln2/256| <= ln 2/512 + |y|
-//   2^-18.9 + 2^-43 < 2^-9.495 for |y| <= 16, |k| < 2^18 + 2.
+//   2^-18.9 + 2^-43 < 2^-9.494 for |y| <= 16, |k| < 2^18 + 2.
 //   v = t - k ln2/256 = (th - k LN2_STEP_HI) + (y lo - k LN2_STEP_LO) + tr, with LN2_STEP_HI
 //   of 34 bits (k LN2_STEP_HI exact): th - k LN2_STEP_HI is exact (for k != 0, |th| >= 2^-10,
 //   so both are multiples of 2^-62, and their difference is below 2^-9.49); y lo, k

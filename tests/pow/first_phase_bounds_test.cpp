@@ -78,12 +78,7 @@ TEST_P(FirstPhaseBounds, ExpWithinItsBound) {
 TEST_P(FirstPhaseBounds, ExpWithinItsWideBound) {
     auto random = randomFor(3);
     const WorstError worst = worstExpError([&random](long) {
-        for (;;) {
-            const auto arguments = drawPowArguments(random, FIRST_PHASE_WIDE_Y_MAX, 705.0);
-            if (std::fabs(arguments.second) > FIRST_PHASE_Y_MAX) {
-                return arguments;
-            }
-        }
+        return drawPowArguments(random, FIRST_PHASE_WIDE_Y_MAX, 705.0, FIRST_PHASE_Y_MAX);
     });
     expectWithin(worst, FIRST_PHASE_WIDE_BOUND, "first phase, exp(y ln x), larger |y| (relative)");
 }
