@@ -51,7 +51,8 @@
 // The rounding test's radius covers that bound on ph + pl and the roundings of pl +- ph
 // radius (|pl| < 2^-23 with ph >= 0.998, so each below 2^-76.9 relative): FIRST_PHASE_RADIUS,
 // 2^-70, for |y| <= 5, and FIRST_PHASE_WIDE_RADIUS, 2^-69, for |y| <= 16, each with room to
-// spare. The wider one sends about 2^-15.5 of the calls on, twice the narrower's share.
+// spare. The wider one leaves about twice the narrower's share to the phases after it (17
+// calls in a million for x in (0, 4), against about 10 on the curves).
 //
 // proofs/ checks these: Sollya the series, Gappa their evaluation and every sum of small
 // terms, exact arithmetic the tables' splits and the totals.

@@ -3,7 +3,7 @@
 """A check of the checks: applies each mutation of the numerics below, one at a time, to a
 scratch copy of the source inside the build tree, builds it, runs the tests that should catch
 it, and prints a table of what each mutation broke and which tests caught it. Not part of the
-suite: it rebuilds what each mutation touches, about 12 minutes on four cores in all (2026-12-25),
+suite: it rebuilds what each mutation touches, about 15 minutes on four cores in all (2026-12-26),
 and a few more the first time, which builds the scratch copy whole.
 
     tests/mutations/run_mutations.py [--build-dir DIR] [--jobs N] [--only NAME...]
