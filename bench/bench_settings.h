@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,22 @@ inline std::vector<std::pair<double, double>> powArguments(bool toe) {
         const double y = toe ? static_cast<double>(static_cast<float>(gamma)) : gamma;
         for (int i = 1; i < 256; ++i) {
             arguments.emplace_back(i / (toe ? 256.0 : 255.0), y);
+        }
+    }
+    return arguments;
+}
+
+// Arguments beyond the curves: x in (0, 4) and 5 < y <= 16, drawn once with a fixed seed.
+inline std::vector<std::pair<double, double>> largeExponentArguments() {
+    std::mt19937_64 random(16);
+    std::uniform_real_distribution<double> bases(0.0, 4.0);
+    std::uniform_real_distribution<double> exponents(5.0, 16.0);
+    std::vector<std::pair<double, double>> arguments;
+    while (arguments.size() < 1275) {  // as many as a shape's
+        const double x = bases(random);
+        const double y = 21.0 - exponents(random);  // (5, 16]
+        if (x > 0.0) {
+            arguments.emplace_back(x, y);
         }
     }
     return arguments;

@@ -151,12 +151,15 @@ double nanosecondsPerPow(const std::vector<std::pair<double, double>>& arguments
            static_cast<double>(passes * static_cast<long>(arguments.size()));
 }
 
-// The correctly rounded pow against the C library's on each shape's arguments, medians of
-// seven interleaved rounds.
+// The correctly rounded pow against the C library's on each shape's arguments and on larger
+// exponents, medians of seven interleaved rounds.
 void printPowTimes(int milliseconds) {
     constexpr int ROUNDS = 7;
-    for (const bool toe : {false, true}) {
-        const std::vector<std::pair<double, double>> arguments = powArguments(toe);
+    const char* const names[] = {"power curve's arguments", "toe segment's arguments",
+                                 "x in (0, 4) and 5 < y <= 16"};
+    for (int set = 0; set < 3; ++set) {
+        const std::vector<std::pair<double, double>> arguments =
+            set == 2 ? bench::largeExponentArguments() : powArguments(set == 1);
         std::array<double, ROUNDS> own{};
         std::array<double, ROUNDS> libc{};
         for (int round = 0; round < ROUNDS; ++round) {
@@ -169,10 +172,9 @@ void printPowTimes(int milliseconds) {
         std::sort(own.begin(), own.end());
         std::sort(libc.begin(), libc.end());
         std::printf(
-            "pow, %s arguments: correctly rounded %.1f ns, the C library's %.1f ns: "
+            "pow, %s: correctly rounded %.1f ns, the C library's %.1f ns: "
             "%.2f x\n",
-            toe ? "toe segment's" : "power curve's", own[ROUNDS / 2], libc[ROUNDS / 2],
-            own[ROUNDS / 2] / libc[ROUNDS / 2]);
+            names[set], own[ROUNDS / 2], libc[ROUNDS / 2], own[ROUNDS / 2] / libc[ROUNDS / 2]);
     }
 }
 

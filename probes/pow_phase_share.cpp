@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How often each phase of the pow settles the plain computation's entries, per million, over
 // random calls of each curve shape (power curve: gammas 0.45 to 1.9, bases i/255; toe
-// segment: 2.2 to 5.0, bases i/256 to the gamma's float), and what a pow costs on average and
-// where the accurate phase settles it, for the README.
+// segment: 2.2 to 5.0, bases i/256 to the gamma's float) and beyond them (x in (0, 4), y in
+// (5, 16]), and what a pow costs on average and where the accurate phase settles it, for the
+// README.
 //   pow_phase_share [CALLS per shape, default 20000]
 #include <chrono>
 #include <cstdint>
@@ -48,6 +49,25 @@ int main(int argc, char** argv) {
             "%s, per million entries: first phase %.1f, exact case %.1f, accurate phase "
             "%.1f, last phase %.1f\n",
             shape.name, static_cast<double>(counts[1]) * perMillion,
+            static_cast<double>(counts[2]) * perMillion,
+            static_cast<double>(counts[3]) * perMillion,
+            static_cast<double>(counts[4]) * perMillion);
+    }
+    // Beyond the curves: x in (0, 4) and 5 < y <= 16, 255 calls for each of a shape's.
+    {
+        std::uniform_real_distribution<double> bases(0.0, 4.0);
+        std::uniform_real_distribution<double> exponents(5.0, 16.0);
+        long counts[5] = {};
+        for (long k = 0; k < calls * 255; ++k) {
+            const double x = bases(random);
+            ++counts[static_cast<int>(
+                powWithPhase(x > 0.0 ? x : 1.5, 21.0 - exponents(random)).phase)];
+        }
+        const double perMillion = 1e6 / (static_cast<double>(calls) * 255.0);
+        std::printf(
+            "x in (0, 4) and 5 < y <= 16, per million calls: first phase %.1f, exact case %.1f, "
+            "accurate phase %.1f, last phase %.1f\n",
+            static_cast<double>(counts[1]) * perMillion,
             static_cast<double>(counts[2]) * perMillion,
             static_cast<double>(counts[3]) * perMillion,
             static_cast<double>(counts[4]) * perMillion);

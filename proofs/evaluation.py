@@ -79,7 +79,7 @@ def knee_script(source, bound):
 def first_phase_scripts(source):
     """Gappa's scripts for the first phase's two series in double (src/pow/first_phase.h), as
     (name, script, bound): rd^3 P(rd) for ln x, |rd| <= 2^-8.99 (stated: below 2^-79), and
-    vh^3 R(vh) for exp, |vh| <= 2^-9.5 (stated, with the small terms' sum: below 2^-81)."""
+    vh^3 R(vh) for exp, |vh| <= 2^-9.49 (stated, with the small terms' sum: below 2^-81)."""
     first = source / "src/pow/first_phase.h"
     log = [series.literal(t).hex() for t in re.findall(
         series.NUMBER, series.statement(first, "const double series = (0x1.5555555555555p-2"))]
@@ -105,7 +105,8 @@ def first_phase_scripts(source):
         f"q = {code.gappa(code.assigned(exp_code, 'series'), exp_names)[0]};",
         f"term = {code.gappa('(square * vh) * series', exp_names)[0]};",
         f"T = v * v * v * (({exp[0]} + {exp[1]} * v) + v * v * ({exp[2]} + {exp[3]} * v));",
-        "{ v in [-0.001382, 0.001382] -> |term - T| <= 1b-82 }"]) + "\n"
+        f"{{ v in [-{series.FIRST_PHASE_V_MAX}, {series.FIRST_PHASE_V_MAX}] -> "
+        "|term - T| <= 1b-82 }"]) + "\n"
     return [("the first phase's log1p series in double", log_script, "2^-79"),
             ("the first phase's exp series in double", exp_script, "2^-82")]
 

@@ -7,7 +7,8 @@
   LN2_STEP_HI are exact; each 2^(j/256) is a hi in [1, 2) and a lo below 2^-53;
 - with Gappa, the roundings of the sums of small terms in the order the code runs them:
   ln x's (and the size of its lo, which the exponential takes), the reduction's rest y lo -
-  k LN2_STEP_LO, exp v's, and the product by the table's 2^(j/256).
+  k LN2_STEP_LO for |y| up to each of the code's limits, exp v's, and the product by the
+  table's 2^(j/256).
 STEP_BOUNDS holds what is proven, as exponents of 2; first_phase_bound.py composes the phase's
 bounds from them. Negative controls: a bound 2^-4 tighter must not be provable, and a table
 entry with a bit more than the code allows must fail the exact checks.
@@ -21,6 +22,7 @@ import sys
 
 import code_expression as code
 import evaluation
+import series
 from exact import F, constant, negative_controls_asked, number, up, verdict
 
 # What each Gappa script proves (absolute, as exponents of 2), and the sizes the next
@@ -28,14 +30,15 @@ from exact import F, constant, negative_controls_asked, number, up, verdict
 STEP_BOUNDS = {
     "log small terms": -76.6,   # the sums into ln x's lo
     "log lo": -25.7,            # |lo|, the size the exponential takes
-    "reduction rest": -75.8,    # y lo - k LN2_STEP_LO
+    "reduction rest": -75.8,    # y lo - k LN2_STEP_LO, for |y| <= FIRST_PHASE_Y_MAX
+    "wide reduction rest": -73.9,  # the same, for |y| <= FIRST_PHASE_WIDE_Y_MAX
     "exp small terms": -83.9,   # the sums into exp v's low
     "exp low": -31,             # |low|, the size the product takes
     "product": -75,             # the product by 2^(j/256): its small terms
     "product lo": -23.6,        # |lo| of the phase's hi + lo, with hi >= 0.998
 }
 R_MAX = "0.00197"      # |r|, |rd| <= 2^-8.99
-V_MAX = "0.001382"     # |vh| <= 2^-9.5
+V_MAX = series.FIRST_PHASE_V_MAX  # |vh| <= 2^-9.49
 K_MAX = 2**18 + 2
 E_MAX = 1128           # |e|, with a subnormal x scaled by 2^54
 
@@ -58,7 +61,6 @@ def scripts(source, tighter=0):
     ln2_lo = float(constant(text, "LN2_LO")).hex()
     step_lo = float(constant(text, "LN2_STEP_LO")).hex()
     first = (source / "src/pow/first_phase.h").read_text()
-    y_max = number(first, "FIRST_PHASE_Y_MAX")
     log_code, exp_code = first[first.index("firstPhaseLog("):], first[first.index("firstPhaseExp("):]
     head = "@rnd = float<ieee_64, ne>;\n"
     # The sums as the code writes them: a is rh's first 26 bits and b the rest; cube * series
@@ -85,11 +87,14 @@ Low = {low_exact};
     rest, rest_exact = code.gappa(
         re.search(r"twoSum\(reduced, ([^;]*)\);", exp_code).group(1),
         {"y": "y", "logX.value.lo": "lo", "kDouble": "k", "LN2_STEP_LO": step_lo})
-    yield "the reduction's rest", head + f"""
+    for limit, step in (("FIRST_PHASE_Y_MAX", "reduction rest"),
+                        ("FIRST_PHASE_WIDE_Y_MAX", "wide reduction rest")):
+        y_max = number(first, limit)
+        yield f"the reduction's rest, |y| <= {y_max}", head + f"""
 y = rnd(y_); lo = rnd(lo_); k = rnd(k_);
 u = {rest};
 {{ y in [-{y_max}, {y_max}] /\\ |lo| <= {bound("log lo")} /\\ k in [-{K_MAX}, {K_MAX}]
-  -> |u - {rest_exact}| <= {bound("reduction rest", tighter)} }}
+  -> |u - {rest_exact}| <= {bound(step, tighter)} }}
 """
     # low = ((vl + vh vl + (vh^2 vl)/2) + (a b + b^2/2)) + ((s1.lo + s2.lo) + vh^3 R(vh)),
     # a vh's first 26 bits and b the rest, as the code writes it.

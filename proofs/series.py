@@ -20,6 +20,9 @@ import sys
 from exact import negative_controls_asked, verdict
 
 NUMBER = r"0x[0-9a-fA-F.]+p[-+]?\d+|\d+\.\d*(?:\s*/\s*\d+)?"
+# |v| for the first phase's exp series, 2^-9.49, as every proof of it takes it: for |y| up to
+# the first phase's last limit, first_phase_bound.py checks that v stays within it.
+FIRST_PHASE_V_MAX = "0.00139"
 
 
 def literal(text):
@@ -89,7 +92,7 @@ def series_coefficients(source):
     c = exp_terms
     cases.append(("pow's first phase: exp", "src/pow/first_phase.h",
                   "1 + x + x^2/2 + x^3 * ((c0 + c1*x) + x^2*(c2 + c3*x))", "exp(x)",
-                  "2^(-9.5)", -78.7,
+                  FIRST_PHASE_V_MAX, -78.7,
                   list(zip(c, [fractions.Fraction(1, k) for k in (6, 24, 120, 720)]))))
     # the knee's log2: log1p(u) = u ((c1 - c2 u) + u^2 ((c3 - c4 u) + u^2 (c5 - c6 u)))
     knee = source / "src/fast/fast_knee_solver.cpp"

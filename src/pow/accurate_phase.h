@@ -22,7 +22,7 @@
 // and the product's truncation. So x^y = exp t within 2^15.83 ULP relative, and a radius of
 // 2^17 ULP (RADIUS_BIT) covers it on a mantissa below 2 (2^16.83) with room for the rounding
 // of the interval's ends: F = 6 gives 2^-175, F = 12 gives 2^-367 (proofs/accurate_phase_bound.py
-// redoes this sum). The first phase needs |y| <= 5; from there to 16 these phases alone decide.
+// redoes this sum). The first phase takes |y| <= 16 too; beyond it these phases alone decide.
 // Past 16 the same sum grows with |y|: below 2^-117 relative for F = 6 wherever |t| < 746 can
 // hold (|y| < 2^63), a faithful result but not a proven rounding. From |y| = 2^32, y's integer
 // part does not fit: y = Y 2^s with |Y| < 2^32, and ln x 2^s (below 746 / 2^31) takes the

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Ziv's strategy: the first phase (first_phase.h, within 2^-71.3) settles the rounding where
+// Ziv's strategy: the first phase (first_phase.h, within 2^-69.8) settles the rounding where
 // its interval holds no rounding boundary; then the exact cases (exact_cases.h), which no
 // approximation settles; then the accurate phase (accurate_phase.h, 192 fraction bits,
 // within 2^-175) and, past it, the last (384 bits, within 2^-367). A value of x^y this close to
@@ -120,7 +120,7 @@ PowOutcome powWithPhase(double x, double y) {
     // normalised). |y ln x| < 1024 needs |y| < 2^63 (|ln x| > 2^-53), so that this product's
     // error, below |y| 2^-74.4 + 2^-42 < 2^-11 there (and 2^-21 relative beyond), keeps to the
     // thresholds' margins: results overflow past 709.78 and vanish below -745.13. The first
-    // phase's th may pass the thresholds by 5 |lo| < 2^-23; its scale test then leaves the
+    // phase's th may pass the thresholds by 16 |lo| < 2^-21; its scale test then leaves the
     // result to slowPow.
     const double roughT = y * (logX.value.hi + logX.value.lo);
     if (roughT > 710.0) {
@@ -129,7 +129,8 @@ PowOutcome powWithPhase(double x, double y) {
     if (roughT < -746.0) {
         return {0.0, PowPhase::Special};
     }
-    if (!(y >= -FIRST_PHASE_Y_MAX && y <= FIRST_PHASE_Y_MAX)) {
+    const double yAbs = std::fabs(y);
+    if (!(yAbs <= FIRST_PHASE_WIDE_Y_MAX)) {
         return slowPow(x, y, logX.value);  // beyond the first phase's bound, never in a table
     }
 #ifdef TEVORLIN_PROBES
@@ -138,7 +139,7 @@ PowOutcome powWithPhase(double x, double y) {
     }
 #endif
     const ScaledDoubleDouble power = firstPhaseExp(y, logX);
-    const double radius = power.value.hi * FIRST_PHASE_RADIUS;
+    const double radius = power.value.hi * firstPhaseRadius(yAbs);
     const double low = power.value.hi + (power.value.lo - radius);
     if (low == power.value.hi + (power.value.lo + radius) && power.scale >= -1021 &&
         power.scale <= 1022) {

@@ -22,19 +22,20 @@
 //   So |ln x - (hi + lo)| < 2^-74.4 absolutely (LOG_BOUND, 2^-74), with |lo| < 2^-25.7 and hi
 //   + lo not normalised.
 //
-// t = y (hi + lo): th = RN(y hi) and its rest tr by two-product, exact; y lo (below 2^-23.4)
-//   is rounded in the reduction below. So |y ln x - (th + tr + y lo)| < 5 * 2^-74 < 2^-71.6.
+// t = y (hi + lo): th = RN(y hi) and its rest tr by two-product, exact; y lo (below 2^-21.7)
+//   is rounded in the reduction below. So |y ln x - (th + tr + y lo)| < |y| 2^-74: below
+//   2^-71.6 for |y| <= 5, 2^-70 for |y| <= 16.
 //
 // exp t, for |th| < 746:
 //   k = the integer nearest (y early) 256/ln 2 (the 1.5 * 2^52 shift rounds it), early = s1 +
-//   rh within 2^-18.9 of ln x: so k comes before th, and |th - k ln2/256| <= ln 2/512 + 2^-16.5
-//   + 2^-43 < 2^-9.51, |k| < 2^18 + 2.
+//   rh within 2^-18.9 of hi: so k comes before th, and |th - k ln2/256| <= ln 2/512 + |y|
+//   2^-18.9 + 2^-43 < 2^-9.494 for |y| <= 16, |k| < 2^18 + 2.
 //   v = t - k ln2/256 = (th - k LN2_STEP_HI) + (y lo - k LN2_STEP_LO) + tr, with LN2_STEP_HI
 //   of 34 bits (k LN2_STEP_HI exact): th - k LN2_STEP_HI is exact (for k != 0, |th| >= 2^-10,
-//   so both are multiples of 2^-62, and their difference is below 2^-9.5); y lo, k
-//   LN2_STEP_LO and their difference round by < 2^-75.8, and the step's error (2^-97) times k
-//   adds < 2^-79. Two-sum of the first two gives vh and a rest, vl = that rest + tr: |vl| <
-//   2^-43.9 (tr, for |th| < 746), |v| < 2^-9.5.
+//   so both are multiples of 2^-62, and their difference is below 2^-9.49); y lo, k
+//   LN2_STEP_LO and their difference round by < 2^-75.8 for |y| <= 5 (2^-73.9 for |y| <= 16),
+//   and the step's error (2^-97) times k adds < 2^-79. Two-sum of the first two gives vh and a
+//   rest, vl = that rest + tr: |vl| < 2^-43.9 (tr, for |th| < 746), |v| < 0.00139 (2^-9.49).
 //   exp v = 1 + vh + vh^2/2 + vh^3 R(vh) + vl (1 + vh + vh^2/2) + O(vl vh^3/6 + vl^2), R from
 //   1/6 to vh^3/720: truncation after vh^6 < 2^-78.7, the dropped vl terms < 2^-75; vh^2 is
 //   split as rd^2 is; R and its product round by < 2^-82, the small terms' sum by < 2^-83.9.
@@ -42,12 +43,16 @@
 //   exp t = 2^(k >> 8) * 2^((k & 255)/256) * exp v, the table's 2^(j/256) as hi + lo (2^-105);
 //   the product from split halves (below) is exact in its hi, and its small terms (below
 //   2^-23.6) round by < 2^-75.
-//   A t error d gives a relative error of about d. In all, relative to exp t:
-//     < 2^-71.6 + 2^-75.8 + 2^-79 + 2^-78.7 + 2^-75 + 2^-82 + 2^-83.9 + 2^-75 < 2^-71.3.
+//   A t error d gives a relative error of about d. In all, relative to exp t, for |y| <= 5:
+//     < 2^-71.6 + 2^-75.8 + 2^-79 + 2^-78.7 + 2^-75 + 2^-82 + 2^-83.9 + 2^-75 < 2^-71.3,
+//   and for |y| <= 16, where |y| times ln x's error takes most of it:
+//     < 2^-70 + 2^-73.9 + 2^-79 + 2^-78.7 + 2^-75 + 2^-82 + 2^-83.9 + 2^-75 < 2^-69.8.
 //
-// FIRST_PHASE_RADIUS, 2^-70, is the rounding test's radius: it covers the bound on ph + pl
-// and the roundings of pl +- ph * 2^-70 (|pl| < 2^-23 with ph >= 0.998, so each below
-// 2^-76.9 relative) with room to spare.
+// The rounding test's radius covers that bound on ph + pl and the roundings of pl +- ph
+// radius (|pl| < 2^-23 with ph >= 0.998, so each below 2^-76.9 relative): FIRST_PHASE_RADIUS,
+// 2^-70, for |y| <= 5, and FIRST_PHASE_WIDE_RADIUS, 2^-69, for |y| <= 16, each with room to
+// spare. The wider one leaves about twice the narrower's share to the phases after it (17
+// calls in a million for x in (0, 4), against about 10 on the curves).
 //
 // proofs/ checks these: Sollya the series, Gappa their evaluation and every sum of small
 // terms, exact arithmetic the tables' splits and the totals.
@@ -66,11 +71,20 @@
 
 namespace tevorlin {
 
-inline constexpr double FIRST_PHASE_RADIUS = 0x1p-70;  // relative
-inline constexpr double LOG_BOUND = 0x1p-74;           // absolute, on ln x
-inline constexpr double FIRST_PHASE_Y_MAX = 5.0;       // |y| the bounds below hold for
-// 2^-71.3: the bound on exp t above, relative (tests/pow/ measures it, proofs/ composes it).
-inline constexpr double FIRST_PHASE_BOUND = 0x1.9fp-72;
+inline constexpr double LOG_BOUND = 0x1p-74;  // absolute, on ln x
+// The bounds on exp t above, relative, and the rounding test's radii, each for |y| up to its
+// limit (tests/pow/ measures the bounds, proofs/ composes them).
+inline constexpr double FIRST_PHASE_Y_MAX = 5.0;
+inline constexpr double FIRST_PHASE_BOUND = 0x1.9fp-72;  // 2^-71.3
+inline constexpr double FIRST_PHASE_RADIUS = 0x1p-70;
+inline constexpr double FIRST_PHASE_WIDE_Y_MAX = 16.0;        // the first phase's last |y|
+inline constexpr double FIRST_PHASE_WIDE_BOUND = 0x1.26p-70;  // 2^-69.8
+inline constexpr double FIRST_PHASE_WIDE_RADIUS = 0x1p-69;
+
+// The rounding test's radius, relative, for |y| <= FIRST_PHASE_WIDE_Y_MAX.
+inline double firstPhaseRadius(double yAbs) {
+    return yAbs <= FIRST_PHASE_Y_MAX ? FIRST_PHASE_RADIUS : FIRST_PHASE_WIDE_RADIUS;
+}
 
 // rd's first 26 bits and the rest: rd^2 = a^2 + (2ab + b^2), the first two exact.
 inline DoubleDouble firstBitsAndRest(double rd) {
@@ -116,7 +130,8 @@ struct LogOfX {
     return {{s3.hi, low}, s1 + rh};  // s1 + rh leaves out r^2/2 and beyond: < 2^-18.9
 }
 
-// exp(y ln x) = (hi + lo) * 2^scale, within 2^-71.3 relative, for |y| <= 5 and |y ln x| < 746.
+// exp(y ln x) = (hi + lo) * 2^scale, within 2^-71.3 relative for |y| <= 5 and 2^-69.8 for
+// |y| <= 16, where |y ln x| < 746.
 struct ScaledDoubleDouble {
     DoubleDouble value;
     int scale;

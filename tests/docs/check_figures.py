@@ -56,7 +56,9 @@ NATIVE: List[Claim] = [
     ("docs/exactness.md", r"both ends of a margin\s+of 2\^(-\d+)", ("fast_pow_margin_exponent",)),
     ("proofs/README.md", r"the composed bound is 2\^(-\d+(?:\.\d+)?)", ("fast_pow_composed",)),
     ("proofs/README.md", r"ln x within 2\^(-\d+(?:\.\d+)?) \(`LOG_BOUND`, 2\^(-\d+)\), exp t within "
-     r"2\^(-\d+(?:\.\d+)?) relative", ("first_phase_ln", "log_bound", "first_phase_exp")),
+     r"2\^(-\d+(?:\.\d+)?) relative\s+for \|y\| up to `FIRST_PHASE_Y_MAX` \(`FIRST_PHASE_BOUND`, "
+     r"2\^-71\.3\) and 2\^(-\d+(?:\.\d+)?) up to",
+     ("first_phase_ln", "log_bound", "first_phase_exp", "first_phase_wide_exp")),
     ("proofs/README.md", r"`kneeLog2` within 2\^(-\d+(?:\.\d+)?) .* `fastKneePower` within 2\^(-\d+(?:\.\d+)?) "
      r".* the fast A within 2\^(-\d+(?:\.\d+)?) .* their product within 2\^(-\d+(?:\.\d+)?)",
      ("knee_log2", "knee_power", "knee_a", "knee_product")),
@@ -169,7 +171,8 @@ def native_facts(source: str, tool: str, stack_probe: str, exact_share: str,
 PROOF_FIGURES = {
     "fast_pow_bound": (r"composed bound 2\^(-\d+(?:\.\d+)?)", ("fast_pow_composed",)),
     "first_phase_bound": (r"ln x within 2\^(-\d+(?:\.\d+)?) \(LOG_BOUND 2\^(-\d+)\), exp t within "
-                          r"2\^(-\d+(?:\.\d+)?)", ("first_phase_ln", "log_bound", "first_phase_exp")),
+                          r"2\^(-\d+(?:\.\d+)?)[^\n]*\n[^\n]* exp t within 2\^(-\d+(?:\.\d+)?)",
+                          ("first_phase_ln", "log_bound", "first_phase_exp", "first_phase_wide_exp")),
     "knee_bound": (r"kneeLog2 within 2\^(-\d+(?:\.\d+)?), fastKneePower within 2\^(-\d+(?:\.\d+)?), the fast "
                    r"A within 2\^(-\d+(?:\.\d+)?), their product within 2\^(-\d+(?:\.\d+)?)",
                    ("knee_log2", "knee_power", "knee_a", "knee_product")),

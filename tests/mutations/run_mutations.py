@@ -3,7 +3,7 @@
 """A check of the checks: applies each mutation of the numerics below, one at a time, to a
 scratch copy of the source inside the build tree, builds it, runs the tests that should catch
 it, and prints a table of what each mutation broke and which tests caught it. Not part of the
-suite: it rebuilds what each mutation touches, about 12 minutes on four cores in all (2026-12-25),
+suite: it rebuilds what each mutation touches, about 15 minutes on four cores in all (2026-12-26),
 and a few more the first time, which builds the scratch copy whole.
 
     tests/mutations/run_mutations.py [--build-dir DIR] [--jobs N] [--only NAME...]
@@ -50,6 +50,16 @@ MUTATIONS = [
      POW, True),
     ("FIRST_PHASE_Y_MAX 5 -> 16", "src/pow/first_phase.h",
      "FIRST_PHASE_Y_MAX = 5.0;", "FIRST_PHASE_Y_MAX = 16.0;", POW, True),
+    ("FIRST_PHASE_WIDE_Y_MAX 16 -> 64", "src/pow/first_phase.h",
+     "FIRST_PHASE_WIDE_Y_MAX = 16.0;", "FIRST_PHASE_WIDE_Y_MAX = 64.0;", POW, True),
+    # Within the radius still, but past the interval of v the exp series' proofs take.
+    ("FIRST_PHASE_WIDE_Y_MAX 16 -> 20", "src/pow/first_phase.h",
+     "FIRST_PHASE_WIDE_Y_MAX = 16.0;", "FIRST_PHASE_WIDE_Y_MAX = 20.0;", POW, True),
+    ("FIRST_PHASE_WIDE_RADIUS 2^-69 -> 2^-70", "src/pow/first_phase.h",
+     "FIRST_PHASE_WIDE_RADIUS = 0x1p-69;", "FIRST_PHASE_WIDE_RADIUS = 0x1p-70;", POW, True),
+    ("the narrow radius for every |y| up to 16", "src/pow/first_phase.h",
+     "? FIRST_PHASE_RADIUS : FIRST_PHASE_WIDE_RADIUS;",
+     "? FIRST_PHASE_RADIUS : FIRST_PHASE_RADIUS;", POW, True),
     ("LOG_TABLE[1].minusLogLo moved by 2^-71", "src/generated/pow_tables.h",
      "0x1.7cca4c2b30e3ap-47}", lo_moved("0x1.7cca4c2b30e3ap-47", 2.0**-71) + "}",
      POW, True),

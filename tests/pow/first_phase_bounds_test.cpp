@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The pow's first phase called on its own against MPFR, over its whole domain, and held to the
 // bounds its code states: ln x within LOG_BOUND, exp t within FIRST_PHASE_BOUND for |y| up to
-// FIRST_PHASE_Y_MAX. A bound that a change to the code breaks fails here even where no result
-// misrounds yet. 10^6 arguments each, in shards that run side by side.
+// FIRST_PHASE_Y_MAX and within FIRST_PHASE_WIDE_BOUND beyond it, up to FIRST_PHASE_WIDE_Y_MAX.
+// A bound that a change to the code breaks fails here even where no result misrounds yet.
+// 10^6 arguments each, in shards that run side by side.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,15 +44,15 @@ TEST_P(FirstPhaseBounds, LogWithinLogBound) {
     expectWithin(worst, LOG_BOUND, "first phase, ln x (absolute)");
 }
 
-TEST_P(FirstPhaseBounds, ExpWithinItsBound) {
-    auto random = randomFor(2);
+// The first phase's x^y against MPFR's, relative, over the arguments `draw` gives.
+template <typename Draw>
+WorstError worstExpError(Draw draw) {
     Real exact(PRECISION);
     Real exponent(PRECISION);
     Real approximation(PRECISION);
     WorstError worst;
     for (long k = 0; k < DRAWS_PER_SHARD; ++k) {
-        // A quarter with small exponents, whose bases reach every binade.
-        const auto [x, y] = drawPowArguments(random, k % 4 == 0 ? 0.5 : FIRST_PHASE_Y_MAX, 705.0);
+        const auto [x, y] = draw(k);
         const ScaledDoubleDouble power = firstPhaseExp(y, firstPhaseLog(x));
         mpfr_set_d(exact.get(), x, MPFR_RNDN);
         mpfr_set_d(exponent.get(), y, MPFR_RNDN);
@@ -61,7 +62,25 @@ TEST_P(FirstPhaseBounds, ExpWithinItsBound) {
         mpfr_mul_2si(approximation.get(), approximation.get(), power.scale, MPFR_RNDN);
         worst.add(test::relativeError(approximation.get(), exact.get()), "pow(%a, %a)", x, y);
     }
+    return worst;
+}
+
+TEST_P(FirstPhaseBounds, ExpWithinItsBound) {
+    auto random = randomFor(2);
+    const WorstError worst = worstExpError([&random](long k) {
+        // A quarter with small exponents, whose bases reach every binade.
+        return drawPowArguments(random, k % 4 == 0 ? 0.5 : FIRST_PHASE_Y_MAX, 705.0);
+    });
     expectWithin(worst, FIRST_PHASE_BOUND, "first phase, exp(y ln x) (relative)");
+}
+
+// Beyond FIRST_PHASE_Y_MAX, where |y| times ln x's error takes the wider bound.
+TEST_P(FirstPhaseBounds, ExpWithinItsWideBound) {
+    auto random = randomFor(3);
+    const WorstError worst = worstExpError([&random](long) {
+        return drawPowArguments(random, FIRST_PHASE_WIDE_Y_MAX, 705.0, FIRST_PHASE_Y_MAX);
+    });
+    expectWithin(worst, FIRST_PHASE_WIDE_BOUND, "first phase, exp(y ln x), larger |y| (relative)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, FirstPhaseBounds, ::testing::Range(0, SHARDS));

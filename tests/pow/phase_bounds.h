@@ -55,12 +55,14 @@ inline double drawBase(std::mt19937_64& random) {
     }
 }
 
-// An exponent up to yMax (half of them in its top quarter, where ln x's error weighs most) and
-// a base x = e^v with |y v| <= tMax, so that x^y stays in the normal range.
-inline std::pair<double, double> drawPowArguments(std::mt19937_64& random, double yMax,
-                                                  double tMax) {
+// An exponent of magnitude from yMin to yMax (half of them in the top quarter, where ln x's
+// error weighs most) and a base x = e^v with |y v| <= tMax, so that x^y stays in the normal
+// range.
+inline std::pair<double, double> drawPowArguments(std::mt19937_64& random, double yMax, double tMax,
+                                                  double yMin = 0.0) {
     const double sign = random() % 2 == 0 ? 1.0 : -1.0;
-    const double y = sign * yMax * (random() % 2 == 0 ? unit(random) : 0.75 + 0.25 * unit(random));
+    const double share = random() % 2 == 0 ? unit(random) : 0.75 + 0.25 * unit(random);
+    const double y = sign * (yMin + (yMax - yMin) * share);
     const double vMax = std::min(700.0, tMax / std::fabs(y));
     const double x = std::exp((2.0 * unit(random) - 1.0) * vMax);
     return {x == 1.0 ? 1.25 : x, y};

@@ -49,7 +49,7 @@ inline std::string domainName(PowDomain domain) {
 // - knee residual: a multiple of 2^-17 in (0, 256) to 1 - gamma, gamma in (1.9, 5];
 // - knee scale and slope: 256 to gamma in [0, 5], or a knee/256 to gamma - 1;
 // - wide: any x in (0, 256] (half of them log-uniform from 2^-17) to y in [-5, 5];
-// - larger exponent: 5 < |y| <= 16, beyond the first phase, x = e^v with |v y| <= 700.
+// - larger exponent: 5 < |y| <= 16, the first phase's wider radius, x = e^v with |v y| <= 700.
 inline std::pair<double, double> drawPowArguments(PowDomain domain, std::mt19937_64& random) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const auto input = [&](int low, int high) {
