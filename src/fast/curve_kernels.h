@@ -139,6 +139,16 @@ TEVORLIN_ALWAYS_INLINE void roundValues(const double* values, int32_t* codes, in
     beyond.forEachLane(V::LANES, [&](int32_t j) { codes[j] = roundHalfUp(values[j]); });
 }
 
+// roundHalfUp in every lane for values known to lie within +-(2^31 - 1): the rule of
+// roundLanes, where t + 1 cannot pass INT32_MAX.
+template <class V>
+TEVORLIN_ALWAYS_INLINE void roundLanesInRange(typename V::Doubles v, int32_t* codes) {
+    using Doubles = typename V::Doubles;
+    const Doubles t = V::intsToDoubles(V::truncate(v));
+    V::storeInts(codes, V::truncate(V::select(V::greater(V::add(t, V::set(0.5)), v), t,
+                                              V::add(t, V::set(1.0)))));
+}
+
 // The toe segment's entries from r, its powers rounded to floats, a vector at a time:
 // roundHalfUp(segment.at(r)) in every lane, in segment.at's order (segment.zeroHeight false).
 template <class V>
@@ -147,16 +157,27 @@ struct SegmentCodes {
     Doubles offsetPlusOne;
     Doubles offset;
     Doubles peak;
+    // Whether every value lies within +-(2^31 - 1), so that no lane needs the range's checks.
+    // With r in [0, 1] and four roundings of 2^-53, |value| <= S (1 + 2^-53)^4 + 0.5 (1 + 2^-53)
+    // for S = (|powerOffset + 1| + |powerOffset|) |peakValue|; the bound below, rounded three
+    // times more, stays above that (and is false for NaN or infinity).
+    bool withinInt32;
 
     explicit SegmentCodes(const Segment& segment)
         : offsetPlusOne(V::set(segment.powerOffset + 1.0)),
           offset(V::set(segment.powerOffset)),
-          peak(V::set(segment.peakValue)) {}
+          peak(V::set(segment.peakValue)),
+          withinInt32((std::fabs(segment.powerOffset + 1.0) + std::fabs(segment.powerOffset)) *
+                              std::fabs(segment.peakValue) * (1.0 + 0x1p-48) +
+                          1.0 <
+                      2147483647.0) {}
 
     TEVORLIN_ALWAYS_INLINE void store(int32_t* codes, Doubles r) const {
         const Doubles value =
             V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), V::set(0.5));
-        if (!roundLanes<V>(value, codes)) {
+        if (withinInt32) {
+            roundLanesInRange<V>(value, codes);
+        } else if (!roundLanes<V>(value, codes)) {
             alignas(64) double values[V::LANES];
             V::store(values, value);
             for (int k = 0; k < V::LANES; ++k) {
