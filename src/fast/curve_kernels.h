@@ -192,22 +192,29 @@ struct SegmentCodes {
 // no tablePow for the bases whose power lies halfway between two floats, which only whole
 // exponents give (i^n of 25 significant bits).
 
+// x^N by squaring: every product is exact (above), so in any order it is the same double.
+template <class V, int N>
+TEVORLIN_ALWAYS_INLINE typename V::Doubles wholePower(typename V::Doubles x) {
+    if constexpr (N == 1) {
+        return x;
+    } else {
+        const typename V::Doubles half = wholePower<V, N / 2>(x);
+        const typename V::Doubles square = V::mul(half, half);
+        return N % 2 == 0 ? square : V::mul(square, x);
+    }
+}
+
 // The toe segment's entries from the vector holding curve[first] to curve[255] for the whole
-// exponent N (above), each power x^N by N - 1 exact products.
+// exponent N (above). The bases i/256 come by adding LANES/256, exact below 1.
 template <class V, int N>
 void toeSegmentOfWholeExponent(int32_t* curve, int32_t first, const Segment& segment) {
     const SegmentCodes<V> codes(segment);
-    const typename V::Doubles step = V::set(TOE_INPUT_STEP);
     const int32_t start = vectorStart(first, V::LANES);
-    typename V::Ints inputs = V::iota(start, 1);
+    const typename V::Doubles step = V::set(V::LANES * TOE_INPUT_STEP);
+    typename V::Doubles x = V::mul(V::intsToDoubles(V::iota(start, 1)), V::set(TOE_INPUT_STEP));
     for (int32_t i = start; i < TABLE_SIZE; i += V::LANES) {
-        const typename V::Doubles x = V::mul(V::intsToDoubles(inputs), step);  // i / 256
-        typename V::Doubles power = x;
-        for (int k = 1; k < N; ++k) {
-            power = V::mul(power, x);
-        }
-        codes.store(curve + i, V::floatsToDoubles(V::toFloats(power)));
-        inputs = V::addInts(inputs, V::setInts(V::LANES));
+        codes.store(curve + i, V::floatsToDoubles(V::toFloats(wholePower<V, N>(x))));
+        x = V::add(x, step);
     }
 }
 
