@@ -160,7 +160,7 @@ struct SegmentCodes {
     // Whether every value lies within +-(2^31 - 1), so that no lane needs the range's checks.
     // With r in [0, 1] and four roundings of 2^-53, |value| <= S (1 + 2^-53)^4 + 0.5 (1 + 2^-53)
     // for S = (|powerOffset + 1| + |powerOffset|) |peakValue|; the bound below, rounded three
-    // times more, stays above that (and is false for NaN or infinity).
+    // times more, stays above that (and is false for NaN or infinity): proofs/toe_range_bound.py.
     bool withinInt32;
 
     explicit SegmentCodes(const Segment& segment)
