@@ -109,67 +109,153 @@ void powerCurve(int32_t* curve, double gamma, double peakValue) {
         [](int32_t, int32_t) {});
 }
 
-// codes[j] = roundHalfUp(values[j]) for j below length, a whole number of vectors. In the
-// int32 range the rule is t = trunc(v), then t when t + 0.5 > v, else t + 1 held at INT32_MAX,
-// all exact in doubles; vectors with a lane beyond it (or NaN) take roundHalfUp itself.
+// codes[k] = roundHalfUp(v[k]) in every lane, where the lanes all lie in the int32 range
+// (else false, and nothing stored). There the rule is t = trunc(v), then t when t + 0.5 > v,
+// else t + 1 held at INT32_MAX, all exact in doubles.
+template <class V>
+TEVORLIN_ALWAYS_INLINE bool roundLanes(typename V::Doubles v, int32_t* codes) {
+    using Doubles = typename V::Doubles;
+    if (!V::allWithinInt32(v)) {
+        return false;
+    }
+    const Doubles t = V::intsToDoubles(V::truncate(v));
+    const Doubles rounded =
+        V::min(V::select(V::greater(V::add(t, V::set(0.5)), v), t, V::add(t, V::set(1.0))),
+               V::set(2147483647.0));
+    V::storeInts(codes, V::truncate(rounded));
+    return true;
+}
+
+// codes[j] = roundHalfUp(values[j]) for j below length, a whole number of vectors; vectors
+// with a lane beyond the int32 range (or NaN) take roundHalfUp itself.
 template <class V>
 TEVORLIN_ALWAYS_INLINE void roundValues(const double* values, int32_t* codes, int32_t length) {
-    using Doubles = typename V::Doubles;
-    const Doubles half = V::set(0.5);
-    const Doubles one = V::set(1.0);
-    const Doubles largest = V::set(2147483647.0);
     Undecided beyond;
     for (int32_t j = 0; j < length; j += V::LANES) {
-        const Doubles v = V::load(values + j);
-        if (!V::allWithinInt32(v)) {
+        if (!roundLanes<V>(V::load(values + j), codes + j)) {
             beyond.add(j);
-            continue;
         }
-        const Doubles t = V::intsToDoubles(V::truncate(v));
-        const Doubles rounded =
-            V::min(V::select(V::greater(V::add(t, half), v), t, V::add(t, one)), largest);
-        V::storeInts(codes + j, V::truncate(rounded));
     }
     beyond.forEachLane(V::LANES, [&](int32_t j) { codes[j] = roundHalfUp(values[j]); });
 }
 
-// The toe segment's entries curve[first] to curve[255], first >= 1: its values a block at a
-// time, each block rounded as soon as it is made, so that no table of 256 values is needed.
-// Where both ends of the margin round to the same float in every lane, those floats are the
-// vector's r.
+// roundHalfUp in every lane for values known to lie within +-(2^31 - 1): the rule of
+// roundLanes, where t + 1 cannot pass INT32_MAX.
+template <class V>
+TEVORLIN_ALWAYS_INLINE void roundLanesInRange(typename V::Doubles v, int32_t* codes) {
+    using Doubles = typename V::Doubles;
+    const Doubles t = V::intsToDoubles(V::truncate(v));
+    V::storeInts(codes, V::truncate(V::select(V::greater(V::add(t, V::set(0.5)), v), t,
+                                              V::add(t, V::set(1.0)))));
+}
+
+// The toe segment's entries from r, its powers rounded to floats, a vector at a time:
+// roundHalfUp(segment.at(r)) in every lane, in segment.at's order (segment.zeroHeight false).
+template <class V>
+struct SegmentCodes {
+    using Doubles = typename V::Doubles;
+    Doubles offsetPlusOne;
+    Doubles offset;
+    Doubles peak;
+    // Whether every value lies within +-(2^31 - 1), so that no lane needs the range's checks.
+    // With r in [0, 1] and four roundings of 2^-53, |value| <= S (1 + 2^-53)^4 + 0.5 (1 + 2^-53)
+    // for S = (|powerOffset + 1| + |powerOffset|) |peakValue|; the bound below, rounded three
+    // times more, stays above that (and is false for NaN or infinity): proofs/toe_range_bound.py.
+    bool withinInt32;
+
+    explicit SegmentCodes(const Segment& segment)
+        : offsetPlusOne(V::set(segment.powerOffset + 1.0)),
+          offset(V::set(segment.powerOffset)),
+          peak(V::set(segment.peakValue)),
+          withinInt32((std::fabs(segment.powerOffset + 1.0) + std::fabs(segment.powerOffset)) *
+                              std::fabs(segment.peakValue) * (1.0 + 0x1p-48) +
+                          1.0 <
+                      2147483647.0) {}
+
+    TEVORLIN_ALWAYS_INLINE void store(int32_t* codes, Doubles r) const {
+        const Doubles value =
+            V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), V::set(0.5));
+        if (withinInt32) {
+            roundLanesInRange<V>(value, codes);
+        } else if (!roundLanes<V>(value, codes)) {
+            alignas(64) double values[V::LANES];
+            V::store(values, value);
+            for (int k = 0; k < V::LANES; ++k) {
+                codes[k] = roundHalfUp(values[k]);
+            }
+        }
+    }
+};
+
+// For a whole exponent n from 2 to 5, x^n for x = i/256 is exact in doubles, step by step
+// (i^k < 2^40 for k <= 5), so it is tablePow's correctly rounded power itself: no margin, and
+// no tablePow for the bases whose power lies halfway between two floats, which only whole
+// exponents give (i^n of 25 significant bits).
+
+// x^N by squaring: every product is exact (above), so in any order it is the same double.
+template <class V, int N>
+TEVORLIN_ALWAYS_INLINE typename V::Doubles wholePower(typename V::Doubles x) {
+    if constexpr (N == 1) {
+        return x;
+    } else {
+        const typename V::Doubles half = wholePower<V, N / 2>(x);
+        const typename V::Doubles square = V::mul(half, half);
+        return N % 2 == 0 ? square : V::mul(square, x);
+    }
+}
+
+// The toe segment's entries from the vector holding curve[first] to curve[255] for the whole
+// exponent N (above). The bases i/256 come by adding LANES/256, exact below 1.
+template <class V, int N>
+void toeSegmentOfWholeExponent(int32_t* curve, int32_t first, const Segment& segment) {
+    const SegmentCodes<V> codes(segment);
+    const int32_t start = vectorStart(first, V::LANES);
+    const typename V::Doubles step = V::set(V::LANES * TOE_INPUT_STEP);
+    typename V::Doubles x = V::mul(V::intsToDoubles(V::iota(start, 1)), V::set(TOE_INPUT_STEP));
+    for (int32_t i = start; i < TABLE_SIZE; i += V::LANES) {
+        codes.store(curve + i, V::floatsToDoubles(V::toFloats(wholePower<V, N>(x))));
+        x = V::add(x, step);
+    }
+}
+
+// The toe segment's entries curve[first] to curve[255], first >= 1, a block at a time. Where
+// both ends of the margin round to the same float in every lane, those floats are the
+// vector's r, and its entries are made at once; the lanes of the others, one at a time.
 template <class V>
 void toeSegment(int32_t* curve, int32_t first, double exponent32, const Segment& segment) {
     using Doubles = typename V::Doubles;
+    if (!segment.zeroHeight) {
+        if (exponent32 == 2.0) {
+            return toeSegmentOfWholeExponent<V, 2>(curve, first, segment);
+        }
+        if (exponent32 == 3.0) {
+            return toeSegmentOfWholeExponent<V, 3>(curve, first, segment);
+        }
+        if (exponent32 == 4.0) {
+            return toeSegmentOfWholeExponent<V, 4>(curve, first, segment);
+        }
+        if (exponent32 == 5.0) {
+            return toeSegmentOfWholeExponent<V, 5>(curve, first, segment);
+        }
+    }
     const Doubles margin = V::set(FAST_POW_MARGIN);
-    const Doubles offsetPlusOne = V::set(segment.powerOffset + 1.0);
-    const Doubles offset = V::set(segment.powerOffset);
-    const Doubles peak = V::set(segment.peakValue);
-    const Doubles half = V::set(0.5);
-    // The powers go where their values will be: a vector left undecided keeps them.
-    alignas(64) double values[BLOCK];  // 512 bytes of stack
-    int32_t blockStart = 0;
+    const SegmentCodes<V> codes(segment);
+    alignas(64) double powers[BLOCK];  // 512 bytes of stack
     decideInBlocks<V>(
-        LOG2_INPUT_OVER_256, exponent32, first,
-        [&](int32_t start) {
-            blockStart = start;
-            return values;
-        },
+        LOG2_INPUT_OVER_256, exponent32, first, [&](int32_t) { return powers; },
         [&](int32_t i, Doubles fast) {
             const Doubles spread = V::mul(fast, margin);
             const typename V::Floats low = V::toFloats(V::sub(fast, spread));
             if (segment.zeroHeight || !V::allEqual(low, V::toFloats(V::add(fast, spread)))) {
                 return false;
             }
-            // segment.at in every lane, in its order
-            const Doubles r = V::floatsToDoubles(low);
-            V::store(values + (i - blockStart),
-                     V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), half));
+            codes.store(curve + i, V::floatsToDoubles(low));
             return true;
         },
         [&](int32_t i, double fast) {
-            values[i - blockStart] = segment.at(fastSegmentPower(i, fast, exponent32));
+            curve[i] = roundHalfUp(segment.at(fastSegmentPower(i, fast, exponent32)));
         },
-        [&](int32_t start, int32_t length) { roundValues<V>(values, curve + start, length); });
+        [](int32_t, int32_t) {});
 }
 
 #ifdef TEVORLIN_PROBES

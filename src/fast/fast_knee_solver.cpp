@@ -151,6 +151,35 @@ Crossing findCrossing(const KneeResidual& residual, double target, double t) {
     return {predictionExp2(t), slope};
 }
 
+// 2^t within about 2^-20 relative, for |t| <= 1000: the tabled 2^(j/256) times 1 + f ln 2.
+double roughExp2(double t) {
+    constexpr double SHIFTER = 0x1.8p52;
+    const double shifted = t * 256.0 + SHIFTER;
+    const double rounded = shifted - SHIFTER;
+    double stepHi = 0.0;
+    double stepLo = 0.0;
+    VecScalar::exp2Step(shifted, stepHi, stepLo);
+    const double g = (t - rounded * (1.0 / 256)) * LN2;
+    return VecScalar::scaleByTableSteps(stepHi + stepHi * g, rounded);
+}
+
+// A start for the crossing of (A m^e) / gamma + c m = height, c = -e / gamma, from t0 =
+// log2(m0), where the leading term alone crosses. With m = m0 e^s that is e^(e s) + a e^s = 1,
+// a = c m0 / height, whose root is s = -(a + a^2 / 2) / (e + a) + O(a^3): t0 moves by s / ln 2.
+// Where a / |e| is below 2^-17, t0 is close enough already for a single step of Halley's
+// method, and where a is no longer small the steps take it from t0.
+double withSecondTerm(const KneeResidual& residual, double height, double t0) {
+    const double e = residual.exponent;
+    if (!(std::fabs(t0) <= 1000.0)) {
+        return t0;
+    }
+    const double a = roughExp2(t0) * ((-e / residual.gamma) / height);
+    if (!(a > -0x1p-17 * e && a < -0.25 * e)) {
+        return t0;
+    }
+    return t0 - (a + 0.5 * a * a) / ((e + a) * LN2);
+}
+
 // The knee, in units, that the bisection returns if r is above the band left of `upper` and
 // below it right of `lower`: the unit in the band with the most trailing zero bits, which it
 // meets first; or, if the band holds no unit, the odd one beside it, where the bracket test
@@ -236,11 +265,12 @@ std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
     if (height > 0.0) {
         // log2 of m = (gamma height / A)^(1 / e), with log2(A) = 8 gamma
         const double product = gamma * height;
-        const double start = product >= std::numeric_limits<double>::min() &&
-                                     product <= std::numeric_limits<double>::max()
-                                 ? (kneeLog2(product) - 8.0 * gamma) / residual.exponent
-                                 : std::numeric_limits<double>::quiet_NaN();
-        const Crossing crossing = findCrossing(residual, RESIDUAL_TOLERANCE, start);
+        const double leading = product >= std::numeric_limits<double>::min() &&
+                                       product <= std::numeric_limits<double>::max()
+                                   ? (kneeLog2(product) - 8.0 * gamma) * (1.0 / residual.exponent)
+                                   : std::numeric_limits<double>::quiet_NaN();
+        const Crossing crossing =
+            findCrossing(residual, RESIDUAL_TOLERANCE, withSecondTerm(residual, height, leading));
         upper = crossing.position;
         // The band's other edge, a tangent's step further on.
         if (crossing.slope < 0.0) {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Calls that land next to a decision boundary of the fast path (found by
-// find_boundary_cases.cpp): a power entry within a hair of a whole code, a toe power on a
-// float tie. Each must take the exact path and give
-// the plain table. Built once more with a margin of 0 (fast_path_boundary_no_margin), this
-// test must fail: it catches a margin that is too small.
+// find_boundary_cases.cpp): a power entry within a hair of a whole code, a toe power within a
+// hair of a float's rounding boundary or on a float tie. Each must give the plain table at
+// every width; the margin must leave the first two to the library's pow, while a tie, which
+// only whole exponents give, is made by exact products and needs no pow.
+// Built once more with a margin of 0 (fast_path_boundary_no_margin), this test must fail: it
+// catches a margin that is too small.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +23,7 @@ struct BoundaryCase {
     const char* name;
     double gamma;
     int32_t levelMultiplier, peakScale, mode, subMode;
+    bool leftToPow = true;  // false: a whole exponent's toe, whose powers are exact products
 };
 
 void PrintTo(const BoundaryCase& c, std::ostream* out) { *out << c.name; }
@@ -38,8 +41,13 @@ TEST_P(FastPathBoundary, TakesTheExactPathAndGivesThePlainTableAtEveryWidth) {
         ASSERT_EQ(generateGammaCurve(fast.data(), c.gamma, c.levelMultiplier, c.peakScale, c.mode,
                                      c.subMode, width),
                   TEVORLIN_OK);
-        EXPECT_GT(tablePowCalls, 0)
-            << test::widthName(width) << ": no decision was left to the library's pow";
+        if (c.leftToPow) {
+            EXPECT_GT(tablePowCalls, 0)
+                << test::widthName(width) << ": no decision was left to the library's pow";
+        } else {
+            EXPECT_EQ(tablePowCalls, 0)
+                << test::widthName(width) << ": a whole exponent's power was left to the pow";
+        }
         EXPECT_EQ(fast, plain) << test::widthName(width);
     }
 }
@@ -52,12 +60,15 @@ INSTANTIATE_TEST_SUITE_P(Found, FastPathBoundary, ::testing::Values(
     BoundaryCase{"PowerNearWholeCode3", 0x1.2ee78c9628a02p+0, 2845997, 169, 1, 0},
     BoundaryCase{"PowerNearWholeCode4", 0x1.15da5248a7d49p-9, 4000000, 239, 1, 3},
     BoundaryCase{"PowerNearWholeCode5", 0x1.36b60dd953d64p-4, 4000000, 152, 1, 3},
-    // (124/256)^5 lies exactly halfway between two floats: only the correctly rounded pow may round it.
-    BoundaryCase{"ToeFloatTie1", 5.0, 2626246, 63, 1, 0},
-    BoundaryCase{"ToeFloatTie2", 5.0, 2996941, 96, 1, 0},
-    BoundaryCase{"ToeFloatTie3", 5.0, 1800477, 245, 1, 0},
+    // Toe powers within 2^-45 of a float's rounding boundary.
+    BoundaryCase{"ToeNearFloatBoundary1", 0x1.19de18p+1, 16, 255, 1, 0},
+    BoundaryCase{"ToeNearFloatBoundary2", 0x1.26b5dep+1, 16, 255, 1, 0},
+    // (124/256)^5 lies exactly halfway between two floats: the exact product rounds it to even.
+    BoundaryCase{"ToeFloatTie1", 5.0, 2626246, 63, 1, 0, false},
+    BoundaryCase{"ToeFloatTie2", 5.0, 2996941, 96, 1, 0, false},
+    BoundaryCase{"ToeFloatTie3", 5.0, 1800477, 245, 1, 0, false},
     // (65/256)^4 too, in a range whose segment starts below input 65.
-    BoundaryCase{"ToeFloatTieGamma4", 4.0, 256, 255, 3, 3}));
+    BoundaryCase{"ToeFloatTieGamma4", 4.0, 256, 255, 3, 3, false}));
 // clang-format on
 
 }  // namespace

@@ -24,6 +24,7 @@ SOURCE = pathlib.Path(__file__).resolve().parents[2]
 POW = r"^(pow|proofs)\."
 FAST = r"^(fast_path|proofs|pow\.FastPowAgainstMpfr)\."
 KNEE = r"^(fast_path|proofs|knee_solver|knee_solver_evaluations)\."
+TOE = r"^(fast_path|toe_curve|golden|generate_gamma_curve|proofs)\."
 # Left out of every run: the comparisons of the tables with their generator, which a moved
 # entry fails trivially and a fault in the generator would pass.
 LEFT_OUT = r"tables_are_generated"
@@ -76,6 +77,18 @@ MUTATIONS = [
      True),
     ("knee's bound E without T2", "src/plain/knee_residual.h",
      "(t1 + t2 + std::fabs(peakValue) + 1.0)", "(t1 + std::fabs(peakValue) + 1.0)", KNEE, True),
+    ("toe, whole exponent N: odd N without its last product", "src/fast/curve_kernels.h",
+     "return N % 2 == 0 ? square : V::mul(square, x);", "return square;", TOE, True),
+    ("toe, whole exponent's bases: one step of 1/256 between vectors", "src/fast/curve_kernels.h",
+     "V::set(V::LANES * TOE_INPUT_STEP);", "V::set(TOE_INPUT_STEP);", TOE, True),
+    ("toe, whole exponent's powers not rounded to floats", "src/fast/curve_kernels.h",
+     "V::floatsToDoubles(V::toFloats(wholePower<V, N>(x)))", "wholePower<V, N>(x)", TOE, True),
+    ("toe, exponents up to 2 taken as 2", "src/fast/curve_kernels.h",
+     "if (exponent32 == 2.0) {", "if (exponent32 <= 2.0) {", TOE, True),
+    ("toe's range bound without its allowance for rounding", "src/fast/curve_kernels.h",
+     "* (1.0 + 0x1p-48) +", "* (1.0 + 0x1p-60) +", TOE, True),
+    ("toe's values taken in range up to 2^32, not 2^31 - 1", "src/fast/curve_kernels.h",
+     "                      2147483647.0) {}", "                      4294967296.0) {}", TOE, True),
 ]
 
 
