@@ -35,7 +35,7 @@ def knee_log2_error(source):
 
 
 def composed(source):
-    parts = fast_pow_bound.proven_parts(source)
+    parts = fast_pow_bound.proven_parts(source, 256)  # the one-lane fast exp2's table
     log2_error = knee_log2_error(source)
     if parts is None or log2_error is None:
         return None

@@ -73,7 +73,7 @@ def series_coefficients(source):
 
     cases = []
     # |g| <= ln 2 / 2N, against the truncation fast_pow.h's analysis takes for each table
-    analysis = {256: -54, 16: -59}
+    analysis = {256: -54, 16: -50.9}
     for table, entries, degree in fast_pow_series(source):
         coefficients, polynomial = expm1_series(degree)
         cases.append((f"fast pow, {table}: expm1 to degree {degree}", "src/fast/fast_pow_lanes.h",

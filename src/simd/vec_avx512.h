@@ -24,6 +24,7 @@ struct VecAvx512 {
     // a * b + c, fused (AVX-512F has FMA): only where a fast value is made, whose bound covers
     // either rounding, never where a table value is.
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return _mm512_fmadd_pd(a, b, c); }
+    static Doubles mulSub(Doubles a, Doubles b, Doubles c) { return _mm512_fmsub_pd(a, b, c); }
     static Doubles min(Doubles a, Doubles b) { return _mm512_min_pd(a, b); }
     static Mask greater(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
@@ -47,6 +48,9 @@ struct VecAvx512 {
     static bool allEqual(Ints a, Ints b) {
         return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
     }
+    static Ints loadInts(const int32_t* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
     static void storeInts(int32_t* p, Ints v) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
     }
@@ -57,11 +61,12 @@ struct VecAvx512 {
         return _mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_EQ_OQ)) == 0xFF;
     }
 
-    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, exactly for a normal result.
-    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        return _mm512_scalef_pd(m, _mm512_mul_pd(rounded, _mm512_set1_pd(1.0 / 16)));
+    // m * 2^floor(n / N) for rounded = n / N (N = 2^EXP2_TABLE_BITS), exactly for a normal
+    // result: scalef takes the floor of its second operand itself.
+    static Doubles scaleByTableSteps(Doubles m, Doubles /*shifted*/, Doubles rounded) {
+        return _mm512_scalef_pd(m, rounded);
     }
-    // 2^(j / 16) = hi + lo for j = n mod 16, n in the low bits of shifted = n + 1.5 * 2^52,
+    // 2^(j / 16) = hi + lo for j = n mod 16, n in the low bits of shifted = n / N + 1.5 * 2^52 / N,
     // from the table held in four registers: two permutes, which read only those bits, where
     // lane-at-a-time loads or gathers would take dozens of operations.
     static constexpr int EXP2_TABLE_BITS = 4;

@@ -24,6 +24,10 @@ struct VecSse2 {
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) {
         return _mm_add_pd(_mm_mul_pd(a, b), c);
     }
+    // a * b - c, rounded twice, under the same rule.
+    static Doubles mulSub(Doubles a, Doubles b, Doubles c) {
+        return _mm_sub_pd(_mm_mul_pd(a, b), c);
+    }
     static Doubles min(Doubles a, Doubles b) { return _mm_min_pd(a, b); }
     static Mask greater(Doubles a, Doubles b) { return _mm_cmpgt_pd(a, b); }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
@@ -48,6 +52,9 @@ struct VecSse2 {
     static bool allEqual(Ints a, Ints b) {
         return (_mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) & 0xFF) == 0xFF;
     }
+    static Ints loadInts(const int32_t* p) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    }
     static void storeInts(int32_t* p, Ints v) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
     }
@@ -58,15 +65,16 @@ struct VecSse2 {
         return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 3) == 3;
     }
 
-    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result.
-    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        const __m128i k = _mm_srai_epi32(_mm_cvttpd_epi32(rounded), EXP2_TABLE_BITS);
-        const __m128i biased = _mm_add_epi32(k, _mm_set1_epi32(1023));
-        const __m128i bits = _mm_slli_epi64(_mm_unpacklo_epi32(biased, _mm_setzero_si128()), 52);
-        return _mm_mul_pd(m, _mm_castsi128_pd(bits));
+    // m * 2^floor(n / N) for shifted = n / N + 1.5 * 2^52 / N (N = 2^EXP2_TABLE_BITS) and
+    // rounded = n / N, for a normal result: from shifted's bits, (n + c) >> BITS << 52 is
+    // floor(n / N) << 52 modulo 2^64 (c, the shifter's bits, vanishes), added to m's exponent.
+    static Doubles scaleByTableSteps(Doubles m, Doubles shifted, Doubles /*rounded*/) {
+        const __m128i scale =
+            _mm_slli_epi64(_mm_srli_epi64(_mm_castpd_si128(shifted), EXP2_TABLE_BITS), 52);
+        return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(m), scale));
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52:
-    // the table of lane-at-a-time loads.
+    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n / N + 1.5 * 2^52 /
+    // N: the table of lane-at-a-time loads.
     static constexpr int EXP2_TABLE_BITS = 8;
     static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
         const __m128i bits = _mm_and_si128(_mm_castpd_si128(shifted), _mm_set1_epi32(255));

@@ -30,6 +30,10 @@ struct VecWasmSimd {
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) {
         return wasm_f64x2_add(wasm_f64x2_mul(a, b), c);
     }
+    // a * b - c, rounded twice, under the same rule.
+    static Doubles mulSub(Doubles a, Doubles b, Doubles c) {
+        return wasm_f64x2_sub(wasm_f64x2_mul(a, b), c);
+    }
     static Doubles min(Doubles a, Doubles b) { return wasm_f64x2_pmin(a, b); }  // b < a ? b : a
     static Mask greater(Doubles a, Doubles b) { return wasm_f64x2_gt(a, b); }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
@@ -52,6 +56,7 @@ struct VecWasmSimd {
     static bool allEqual(Ints a, Ints b) {  // lanes 0 and 1
         return wasm_i64x2_extract_lane(wasm_i32x4_eq(a.lanes, b.lanes), 0) == -1;
     }
+    static Ints loadInts(const int32_t* p) { return {wasm_v128_load64_zero(p)}; }
     static void storeInts(int32_t* p, Ints v) { wasm_v128_store64_lane(p, v.lanes, 0); }
 
     static Floats toFloats(Doubles v) { return {wasm_f32x4_demote_f64x2_zero(v)}; }  // to nearest
@@ -60,16 +65,14 @@ struct VecWasmSimd {
         return wasm_i64x2_extract_lane(wasm_f32x4_eq(a.lanes, b.lanes), 0) == -1;
     }
 
-    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result; n is
-    // small, so its int32 serves.
-    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        const v128_t k = wasm_i32x4_shr(wasm_i32x4_trunc_sat_f64x2_zero(rounded), EXP2_TABLE_BITS);
-        const v128_t biased =
-            wasm_i64x2_extend_low_i32x4(wasm_i32x4_add(k, wasm_i32x4_splat(1023)));
-        return wasm_f64x2_mul(m, wasm_i64x2_shl(biased, 52));
+    // m * 2^floor(n / N) for shifted = n / N + 1.5 * 2^52 / N (N = 2^EXP2_TABLE_BITS) and
+    // rounded = n / N, for a normal result: from shifted's bits, (n + c) >> BITS << 52 is
+    // floor(n / N) << 52 modulo 2^64 (c, the shifter's bits, vanishes), added to m's exponent.
+    static Doubles scaleByTableSteps(Doubles m, Doubles shifted, Doubles /*rounded*/) {
+        return wasm_i64x2_add(m, wasm_i64x2_shl(wasm_u64x2_shr(shifted, EXP2_TABLE_BITS), 52));
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52:
-    // the table of lane-at-a-time loads.
+    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n / N + 1.5 * 2^52 /
+    // N: the table of lane-at-a-time loads.
     static constexpr int EXP2_TABLE_BITS = 8;
     static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
         const auto first = static_cast<size_t>(wasm_i64x2_extract_lane(shifted, 0) & 255);
