@@ -41,25 +41,29 @@ def exp2_error(truncation, evaluation_bound, ln2_error):
     # g = f LN2 rounded: LN2's own error and the rounding move g, and so expm1(g), by that
     # much relative; stepHi * q carries it into 2^t times |q|
     g_error = (ln2_error + ULP + ln2_error * ULP) * F(101, 100)
-    return (truncation + (evaluation_bound + g_error) * q_max  # the series, then stepHi * q
-            + ULP + F(1, 2**60) + F(1, 2**105))    # the last product and sum, the table
+    # the series, then step * q; step = 2^(j/N) rounded; step * q + step, fused (one rounding)
+    # or not (the product's, of at most q_max relative, and the sum's); and what these
+    # first-order terms leave out, far below 2^-100
+    return (truncation + (evaluation_bound + g_error) * q_max
+            + ULP + ULP + ULP * q_max + F(1, 2**100))
 
 
 # fastExp2OfProduct's operations, in order, as the analysis below takes them (whitespace and
-# comments aside): the reduction (shifted, rounded, reduced, g), whose error is
+# comments aside): the reduction (product, shifted, rounded, reduced, g), whose error is
 # reduction_error's; the series by Horner's rule (evaluation.py's Gappa scripts); the table
-# step and the scaling, exp2_error's last terms.
+# step, the last multiply-add and the scaling, exp2_error's last terms.
 ANALYSED_STEPS = [
-    "const Doubles shifter = V::set(0x1.8p52 / (1 << BITS))",
-    "const Doubles shifted = V::mulAdd(y, l, shifter)",
+    "const Doubles shifter = V::held(V::set(0x1.8p52 / (1 << BITS)))",
+    "const Doubles product = V::mul(y, l)",
+    "const Doubles shifted = V::add(product, shifter)",
     "const Doubles rounded = V::sub(shifted, shifter)",
-    "const Doubles reduced = V::mulSub(y, l, rounded)",
-    "const Doubles g = V::mul(reduced, V::set(LN2))",
-    "Doubles q = V::set(INVERSE_FACTORIALS[DEGREE])",
-    "for (int k = DEGREE - 1; k >= 1; --k) { q = V::mulAdd(g, q, V::set(INVERSE_FACTORIALS[k]))",
+    "const Doubles reduced = V::sub(product, rounded)",
+    "const Doubles g = V::mul(reduced, V::held(V::set(LN2)))",
+    "Doubles q = V::held(V::set(INVERSE_FACTORIALS[DEGREE]))",
+    "for (int k = DEGREE - 1; k >= 1; --k) { q = V::mulAdd(g, q, V::held(V::set(INVERSE_FACTORIALS[k])))",
     "} q = V::mul(g, q)",
-    "V::exp2Step(shifted, stepHi, stepLo)",
-    "const Doubles mantissa = V::add(stepHi, V::mulAdd(stepHi, q, stepLo))",
+    "const Doubles step = V::exp2Step(shifted)",
+    "const Doubles mantissa = V::mulAdd(step, q, step)",
     "return V::scaleByTableSteps(mantissa, shifted, rounded)",
 ]
 
@@ -113,28 +117,25 @@ def proven_parts(source, entries=None):
     return truncation, up(evaluation.BOUND)
 
 
-def reduction_error(t_max, entries, fused):
+def reduction_error(t_max):
     """|error of the reduced t| for |t| <= t_max: log2(x) tabled within 2^-53 relative, times
-    y; unfused, y l rounded once (then n / N subtracted exactly); fused, y l exact and
-    f = y l - n / N, |f| <= 1/2N, rounded once."""
-    if fused:
-        return ULP * t_max + ULP * F(1, 2 * entries)
+    y rounded once; then n / N subtracted exactly (Sterbenz)."""
     return (2 * ULP + ULP * ULP) * t_max
 
 
-# The widths: (name, N, fused), as evaluation.cases lists them.
-WIDTHS = [("scalar, SSE2, AVX2, NEON and WebAssembly", 256, False),
-          ("AVX2 with FMA", 256, True), ("AVX-512", 16, True)]
+# The widths' tables and series: (name, N), as evaluation.cases lists them (each fused or not
+# there; the reduction is unfused at every width).
+WIDTHS = [("scalar, SSE2, AVX2 (with FMA or not), NEON and WebAssembly", 256), ("AVX-512", 16)]
 
 
 def composed_bound(by_table, evaluation_bound, ln2_error):
     """Relative error of the fast pow over both domains, at the worst width."""
     ln2 = LN2_ABOVE
     worst = F(0)
-    for _, entries, fused in WIDTHS:
+    for _, entries in WIDTHS:
         exp2_part = exp2_error(by_table[entries], evaluation_bound, ln2_error)
         for t_max in (F(152, 10), F(40)):  # power curve: 1.9 * 8; toe segment: 5 * 8
-            t_error = reduction_error(t_max, entries, fused)
+            t_error = reduction_error(t_max)
             worst = max(worst, ln2 * t_error + exp2_part + ln2 * t_error * exp2_part)
     return worst
 
@@ -178,12 +179,12 @@ def main():
     controls = []
     if negative_controls_asked():
         needed = margin_needed(bound)
-        unfused = lanes.replace("V::mulSub(y, l, rounded)", "V::sub(V::mul(y, l), rounded)")
+        fused = lanes.replace("V::add(product, shifter)", "V::mulAdd(y, l, shifter)")
         controls = [("FAST_POW_BOUND just below the composed bound",
                      check(proven_bound * JUST_BELOW, margin, proven_bound)),
                     ("FAST_POW_MARGIN just below what it must cover",
                      check(bound, needed * JUST_BELOW, proven_bound)),
-                    ("the reduction's fused subtraction unfused", steps_check(unfused))]
+                    ("the reduction's addition fused", steps_check(fused))]
     return verdict(failures, controls)
 
 

@@ -36,6 +36,8 @@ struct Undecided {
     uint64_t bits = 0;
 
     void add(int32_t offset) { bits |= uint64_t{1} << offset; }
+    // add(offset) unless `decided`, without a branch.
+    void addUnless(bool decided, int32_t offset) { bits |= uint64_t{!decided} << offset; }
     // f(offset) for each lane of each vector added.
     template <typename F>
     void forEachLane(int lanes, F f) const {
@@ -74,25 +76,27 @@ TEVORLIN_ALWAYS_INLINE void decideInBlocks(const double* log2Table, double y, in
     }
 }
 
-// Power curve entries 1 to 255 (and entry 0, which the caller overwrites). With h inside the
-// int32 range the entry is max(trunc(h), i, 2i - 36); where trunc(h) is the same at both ends
-// of the margin in every lane, that is the vector's entries. A block's powers first, in a loop
-// without branches, then their decisions; the lanes left are settled after each block.
-template <class V>
-void powerCurve(int32_t* curve, double gamma, double peakValue) {
+// The power curve's entries 0 to 255, with h inside the int32 range the entry max(trunc(h), i,
+// 2i - 36): where trunc(h) is the same at both ends of the margin in every lane, that is the
+// vector's entries. Each block's powers first, in a loop without branches, then their
+// decisions, each vector's entries stored whether decided or not; undecided[b] gets the
+// vectors of block b left undecided, which the caller settles over them. Nothing here calls
+// out, so the constants stay in registers and none is spilled. CHECK_RANGE: whether a height
+// may leave the int32 range.
+template <class V, bool CHECK_RANGE>
+TEVORLIN_NEVER_INLINE void powerCurveBlocks(int32_t* curve, double gamma, double peakValue,
+                                            Undecided* undecided) {
     using Doubles = typename V::Doubles;
     const Doubles exponent = V::set(gamma);
-    const Doubles margin = V::set(FAST_POW_MARGIN);
-    const Doubles peak = V::set(peakValue);
-    const Doubles half = V::set(0.5);
-    // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
-    const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
+    const Doubles margin = V::held(V::set(FAST_POW_MARGIN));
+    const Doubles peak = V::held(V::set(peakValue));
+    const Doubles half = V::held(V::set(0.5));
     double powers[BLOCK];  // 512 bytes of stack
     for (int32_t start = 0; start < TABLE_SIZE; start += BLOCK) {
         for (int32_t j = 0; j < BLOCK; j += V::LANES) {
             V::store(powers + j, fastPowerLanes<V>(LOG2_INPUT_OVER_255, start + j, exponent));
         }
-        Undecided undecided;
+        Undecided& left = undecided[start / BLOCK];
         for (int32_t j = 0; j < BLOCK; j += V::LANES) {
             const Doubles fast = V::load(powers + j);
             // Both ends of the margin by decideOnFastPow's own operations, unfused and in its
@@ -103,17 +107,33 @@ void powerCurve(int32_t* curve, double gamma, double peakValue) {
             const Doubles low = V::add(V::mul(V::sub(fast, spread), peak), half);
             const Doubles high = V::add(V::mul(V::add(fast, spread), peak), half);
             const typename V::Ints truncated = V::truncate(low);
-            if ((heightsInRange || (V::allWithinInt32(low) && V::allWithinInt32(high))) &&
-                V::allEqual(truncated, V::truncate(high))) {
-                V::storeInts(
-                    curve + start + j,
-                    V::maxInts(truncated, V::loadInts(POWER_CURVE_FLOORS.data() + start + j)));
-            } else {
-                undecided.add(j);
-            }
+            const bool decided =
+                (!CHECK_RANGE || (V::allWithinInt32(low) && V::allWithinInt32(high))) &&
+                V::allEqual(truncated, V::truncate(high));
+            V::storeInts(curve + start + j,
+                         V::maxInts(truncated, V::loadInts(POWER_CURVE_FLOORS.data() + start + j)));
+            left.addUnless(decided, j);
         }
-        undecided.forEachLane(V::LANES, [&](int32_t j) {
-            curve[start + j] = fastPowerCurveEntry(start + j, powers[j], gamma, peakValue);
+    }
+}
+
+// Power curve entries 1 to 255 (and entry 0, which the caller overwrites). The lanes the
+// margin leaves go through the one-lane decision, from the one-lane fast power: any power
+// within FAST_POW_BOUND serves it.
+template <class V>
+void powerCurve(int32_t* curve, double gamma, double peakValue) {
+    Undecided undecided[TABLE_SIZE / BLOCK];
+    // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
+    if (std::fabs(peakValue) < 0x1p30) {
+        powerCurveBlocks<V, false>(curve, gamma, peakValue, undecided);
+    } else {
+        powerCurveBlocks<V, true>(curve, gamma, peakValue, undecided);
+    }
+    for (int32_t start = 0; start < TABLE_SIZE; start += BLOCK) {
+        undecided[start / BLOCK].forEachLane(V::LANES, [&](int32_t j) {
+            const int32_t i = start + j;
+            const double fast = fastPowerLanes<VecScalar>(LOG2_INPUT_OVER_255, i, gamma);
+            curve[i] = fastPowerCurveEntry(i, fast, gamma, peakValue);
         });
     }
 }

@@ -13,10 +13,10 @@
 inline constexpr double INVERSE_FACTORIALS[] = {1.0,      1.0,       1.0 / 2,  1.0 / 6,
                                                 1.0 / 24, 1.0 / 120, 1.0 / 720};
 
-// 2^(y l) in every lane, for |y l| <= 1000. The reduction takes n, the integer nearest N y l,
-// and f = y l - n / N from the same product: fused, of the exact product (each result rounded
-// once); unfused, of y l rounded once, from which the subtraction of n / N is exact
-// (Sterbenz). Either way |f| <= 1/2N.
+// 2^(y l) in every lane, for |y l| <= 1000. The reduction rounds y l once, and takes from it
+// both n, the integer nearest N y l, and f = y l - n / N, whose subtraction is then exact
+// (Sterbenz): |f| <= 1/2N. Unfused at every width: where the multiplier is the busiest unit,
+// two additions cost less than a second multiply-add. The constants are held in registers.
 template <class V>
 TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2OfProduct(typename V::Doubles y,
                                                              typename V::Doubles l) {
@@ -24,21 +24,20 @@ TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2OfProduct(typename V::Doubles
     constexpr int BITS = V::EXP2_TABLE_BITS;
     constexpr int DEGREE = BITS >= 8 ? 4 : 6;  // of the series of expm1 on |g| <= ln 2 / 2N
     // Adding it rounds to a multiple of 1/N, n in the low bits: its unit in the last place.
-    const Doubles shifter = V::set(0x1.8p52 / (1 << BITS));
-    const Doubles shifted = V::mulAdd(y, l, shifter);
+    const Doubles shifter = V::held(V::set(0x1.8p52 / (1 << BITS)));
+    const Doubles product = V::mul(y, l);
+    const Doubles shifted = V::add(product, shifter);
     const Doubles rounded = V::sub(shifted, shifter);  // n / N
-    const Doubles reduced = V::mulSub(y, l, rounded);  // f
-    const Doubles g = V::mul(reduced, V::set(LN2));
+    const Doubles reduced = V::sub(product, rounded);  // f, exactly
+    const Doubles g = V::mul(reduced, V::held(V::set(LN2)));
     // expm1(g) = g + g^2/2! + ... + g^DEGREE/DEGREE!, by Horner's rule
-    Doubles q = V::set(INVERSE_FACTORIALS[DEGREE]);
+    Doubles q = V::held(V::set(INVERSE_FACTORIALS[DEGREE]));
     for (int k = DEGREE - 1; k >= 1; --k) {
-        q = V::mulAdd(g, q, V::set(INVERSE_FACTORIALS[k]));
+        q = V::mulAdd(g, q, V::held(V::set(INVERSE_FACTORIALS[k])));
     }
     q = V::mul(g, q);
-    Doubles stepHi;  // 2^(j/N) = stepHi + stepLo, j = n mod N
-    Doubles stepLo;
-    V::exp2Step(shifted, stepHi, stepLo);
-    const Doubles mantissa = V::add(stepHi, V::mulAdd(stepHi, q, stepLo));
+    const Doubles step = V::exp2Step(shifted);  // 2^(j/N) rounded, j = n mod N
+    const Doubles mantissa = V::mulAdd(step, q, step);
     return V::scaleByTableSteps(mantissa, shifted, rounded);  // * 2^k, k = floor(n / N)
 }
 

@@ -15,6 +15,14 @@ struct VecAvx2 {
     using Mask = __m256d;
 
     static Doubles set(double v) { return _mm256_set1_pd(v); }
+    // v, in a register: a constant the compiler may no longer fold into each use as a load
+    // from memory, which costs more than the operation here.
+    static Doubles held(Doubles v) {
+#if defined(__GNUC__)
+        asm("" : "+v"(v));
+#endif
+        return v;
+    }
     static Doubles load(const double* p) { return _mm256_loadu_pd(p); }
     static void store(double* p, Doubles v) { _mm256_storeu_pd(p, v); }
     static Doubles add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
@@ -25,10 +33,6 @@ struct VecAvx2 {
     // value is.
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) {
         return _mm256_add_pd(_mm256_mul_pd(a, b), c);
-    }
-    // a * b - c, rounded twice, under the same rule.
-    static Doubles mulSub(Doubles a, Doubles b, Doubles c) {
-        return _mm256_sub_pd(_mm256_mul_pd(a, b), c);
     }
     static Doubles min(Doubles a, Doubles b) { return _mm256_min_pd(a, b); }
     static Mask greater(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
@@ -71,20 +75,13 @@ struct VecAvx2 {
             _mm256_slli_epi64(_mm256_srli_epi64(_mm256_castpd_si256(shifted), EXP2_TABLE_BITS), 52);
         return _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(m), scale));
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n / N + 1.5 * 2^52 /
-    // N, loaded a lane at a time: quicker than a gather here.
+    // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
+    // n / N + 1.5 * 2^52 / N, loaded a lane at a time: quicker than a gather here.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+    static Doubles exp2Step(Doubles shifted) {
         alignas(32) uint64_t bits[4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(bits), _mm256_castpd_si256(shifted));
-        const auto pair = [&](int lane) {
-            return _mm_loadu_pd(&EXP2_FRACTION[bits[lane] & 255U].hi);
-        };
-        const __m256d first =  // hi0 lo0 hi2 lo2
-            _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(0)), pair(2), 1);
-        const __m256d second =  // hi1 lo1 hi3 lo3
-            _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(1)), pair(3), 1);
-        hi = _mm256_unpacklo_pd(first, second);
-        lo = _mm256_unpackhi_pd(first, second);
+        const auto step = [&](int lane) { return EXP2_FRACTION[bits[lane] & 255U].hi; };
+        return _mm256_setr_pd(step(0), step(1), step(2), step(3));
     }
 };

@@ -8,5 +8,4 @@
 
 struct VecAvx2Fma : VecAvx2 {
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return _mm256_fmadd_pd(a, b, c); }
-    static Doubles mulSub(Doubles a, Doubles b, Doubles c) { return _mm256_fmsub_pd(a, b, c); }
 };

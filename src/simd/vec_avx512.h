@@ -16,6 +16,14 @@ struct VecAvx512 {
     using Mask = __mmask8;
 
     static Doubles set(double v) { return _mm512_set1_pd(v); }
+    // v, in a register: a constant the compiler may no longer fold into each use as a load
+    // from memory, which costs more than the operation here.
+    static Doubles held(Doubles v) {
+#if defined(__GNUC__)
+        asm("" : "+v"(v));
+#endif
+        return v;
+    }
     static Doubles load(const double* p) { return _mm512_loadu_pd(p); }
     static void store(double* p, Doubles v) { _mm512_storeu_pd(p, v); }
     static Doubles add(Doubles a, Doubles b) { return _mm512_add_pd(a, b); }
@@ -24,7 +32,6 @@ struct VecAvx512 {
     // a * b + c, fused (AVX-512F has FMA): only where a fast value is made, whose bound covers
     // either rounding, never where a table value is.
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return _mm512_fmadd_pd(a, b, c); }
-    static Doubles mulSub(Doubles a, Doubles b, Doubles c) { return _mm512_fmsub_pd(a, b, c); }
     static Doubles min(Doubles a, Doubles b) { return _mm512_min_pd(a, b); }
     static Mask greater(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
@@ -66,15 +73,13 @@ struct VecAvx512 {
     static Doubles scaleByTableSteps(Doubles m, Doubles /*shifted*/, Doubles rounded) {
         return _mm512_scalef_pd(m, rounded);
     }
-    // 2^(j / 16) = hi + lo for j = n mod 16, n in the low bits of shifted = n / N + 1.5 * 2^52 / N,
-    // from the table held in four registers: two permutes, which read only those bits, where
-    // lane-at-a-time loads or gathers would take dozens of operations.
+    // 2^(j / 16) rounded (the hi row), j = n mod 16, n in the low bits of shifted = n / N +
+    // 1.5 * 2^52 / N, from the table held in two registers: one permute, which reads only those
+    // bits, where lane-at-a-time loads or gathers would take dozens of operations.
     static constexpr int EXP2_TABLE_BITS = 4;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+    static Doubles exp2Step(Doubles shifted) {
         const __m512i index = _mm512_castpd_si512(shifted);  // bit 3 picks the second register
-        hi = _mm512_permutex2var_pd(_mm512_loadu_pd(EXP2_SIXTEENTH.hi), index,
-                                    _mm512_loadu_pd(EXP2_SIXTEENTH.hi + 8));
-        lo = _mm512_permutex2var_pd(_mm512_loadu_pd(EXP2_SIXTEENTH.lo), index,
-                                    _mm512_loadu_pd(EXP2_SIXTEENTH.lo + 8));
+        return _mm512_permutex2var_pd(held(_mm512_loadu_pd(EXP2_SIXTEENTH.hi)), index,
+                                      held(_mm512_loadu_pd(EXP2_SIXTEENTH.hi + 8)));
     }
 };

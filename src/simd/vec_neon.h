@@ -16,6 +16,7 @@ struct VecNeon {
     using Mask = uint64x2_t;
 
     static Doubles set(double v) { return vdupq_n_f64(v); }
+    static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
     static Doubles load(const double* p) { return vld1q_f64(p); }
     static void store(double* p, Doubles v) { vst1q_f64(p, v); }
     static Doubles add(Doubles a, Doubles b) { return vaddq_f64(a, b); }
@@ -23,8 +24,6 @@ struct VecNeon {
     static Doubles mul(Doubles a, Doubles b) { return vmulq_f64(a, b); }
     // a * b + c, rounded twice: only where a fast value is made, never where a table value is.
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return vaddq_f64(vmulq_f64(a, b), c); }
-    // a * b - c, rounded twice, under the same rule.
-    static Doubles mulSub(Doubles a, Doubles b, Doubles c) { return vsubq_f64(vmulq_f64(a, b), c); }
     static Doubles min(Doubles a, Doubles b) { return vbslq_f64(vcltq_f64(b, a), b, a); }
     static Mask greater(Doubles a, Doubles b) { return vcgtq_f64(a, b); }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) {
@@ -65,14 +64,13 @@ struct VecNeon {
             vshlq_n_u64(vshrq_n_u64(vreinterpretq_u64_f64(shifted), EXP2_TABLE_BITS), 52);
         return vreinterpretq_f64_u64(vaddq_u64(vreinterpretq_u64_f64(m), scale));
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n / N + 1.5 * 2^52 /
-    // N: the table of lane-at-a-time loads.
+    // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
+    // n / N + 1.5 * 2^52 / N: the table of lane-at-a-time loads.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+    static Doubles exp2Step(Doubles shifted) {
         const uint64x2_t bits = vreinterpretq_u64_f64(shifted);
-        const float64x2_t first = vld1q_f64(&EXP2_FRACTION[vgetq_lane_u64(bits, 0) & 255].hi);
-        const float64x2_t second = vld1q_f64(&EXP2_FRACTION[vgetq_lane_u64(bits, 1) & 255].hi);
-        hi = vzip1q_f64(first, second);
-        lo = vzip2q_f64(first, second);
+        const float64x1_t first = vld1_f64(&EXP2_FRACTION[vgetq_lane_u64(bits, 0) & 255].hi);
+        const float64x1_t second = vld1_f64(&EXP2_FRACTION[vgetq_lane_u64(bits, 1) & 255].hi);
+        return vcombine_f64(first, second);
     }
 };

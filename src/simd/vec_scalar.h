@@ -17,6 +17,7 @@ struct VecScalar {
     using Mask = bool;     // one truth per double lane
 
     static Doubles set(double v) { return v; }
+    static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
     static Doubles load(const double* p) { return *p; }
     static void store(double* p, Doubles v) { *p = v; }
     static Doubles add(Doubles a, Doubles b) { return a + b; }
@@ -24,8 +25,6 @@ struct VecScalar {
     static Doubles mul(Doubles a, Doubles b) { return a * b; }
     // a * b + c, rounded twice: only where a fast value is made, never where a table value is.
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return a * b + c; }
-    // a * b - c, rounded twice, under the same rule.
-    static Doubles mulSub(Doubles a, Doubles b, Doubles c) { return a * b - c; }
     static Doubles min(Doubles a, Doubles b) { return b < a ? b : a; }
     static Mask greater(Doubles a, Doubles b) { return a > b; }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) { return m ? ifTrue : ifFalse; }
@@ -57,12 +56,10 @@ struct VecScalar {
         const uint64_t scale = std::bit_cast<uint64_t>(shifted) >> EXP2_TABLE_BITS << 52;
         return std::bit_cast<double>(std::bit_cast<uint64_t>(m) + scale);
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n / N + 1.5 * 2^52 /
-    // N.
+    // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
+    // n / N + 1.5 * 2^52 / N.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
-        const auto j = static_cast<size_t>(std::bit_cast<uint64_t>(shifted) & 255U);
-        hi = EXP2_FRACTION[j].hi;
-        lo = EXP2_FRACTION[j].lo;
+    static Doubles exp2Step(Doubles shifted) {
+        return EXP2_FRACTION[static_cast<size_t>(std::bit_cast<uint64_t>(shifted) & 255U)].hi;
     }
 };

@@ -15,6 +15,7 @@ struct VecSse2 {
     using Mask = __m128d;
 
     static Doubles set(double v) { return _mm_set1_pd(v); }
+    static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
     static Doubles load(const double* p) { return _mm_loadu_pd(p); }
     static void store(double* p, Doubles v) { _mm_storeu_pd(p, v); }
     static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
@@ -23,10 +24,6 @@ struct VecSse2 {
     // a * b + c, rounded twice: only where a fast value is made, never where a table value is.
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) {
         return _mm_add_pd(_mm_mul_pd(a, b), c);
-    }
-    // a * b - c, rounded twice, under the same rule.
-    static Doubles mulSub(Doubles a, Doubles b, Doubles c) {
-        return _mm_sub_pd(_mm_mul_pd(a, b), c);
     }
     static Doubles min(Doubles a, Doubles b) { return _mm_min_pd(a, b); }
     static Mask greater(Doubles a, Doubles b) { return _mm_cmpgt_pd(a, b); }
@@ -73,15 +70,12 @@ struct VecSse2 {
             _mm_slli_epi64(_mm_srli_epi64(_mm_castpd_si128(shifted), EXP2_TABLE_BITS), 52);
         return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(m), scale));
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n / N + 1.5 * 2^52 /
-    // N: the table of lane-at-a-time loads.
+    // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
+    // n / N + 1.5 * 2^52 / N: the table of lane-at-a-time loads.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+    static Doubles exp2Step(Doubles shifted) {
         const __m128i bits = _mm_and_si128(_mm_castpd_si128(shifted), _mm_set1_epi32(255));
-        const __m128d first = _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(bits)].hi);
-        const __m128d second =
-            _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(_mm_shuffle_epi32(bits, 2))].hi);
-        hi = _mm_unpacklo_pd(first, second);
-        lo = _mm_unpackhi_pd(first, second);
+        return _mm_setr_pd(EXP2_FRACTION[_mm_cvtsi128_si32(bits)].hi,
+                           EXP2_FRACTION[_mm_cvtsi128_si32(_mm_shuffle_epi32(bits, 2))].hi);
     }
 };

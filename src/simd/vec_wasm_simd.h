@@ -21,6 +21,7 @@ struct VecWasmSimd {
     };
 
     static Doubles set(double v) { return wasm_f64x2_splat(v); }
+    static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
     static Doubles load(const double* p) { return wasm_v128_load(p); }
     static void store(double* p, Doubles v) { wasm_v128_store(p, v); }
     static Doubles add(Doubles a, Doubles b) { return wasm_f64x2_add(a, b); }
@@ -29,10 +30,6 @@ struct VecWasmSimd {
     // a * b + c, rounded twice: only where a fast value is made, never where a table value is.
     static Doubles mulAdd(Doubles a, Doubles b, Doubles c) {
         return wasm_f64x2_add(wasm_f64x2_mul(a, b), c);
-    }
-    // a * b - c, rounded twice, under the same rule.
-    static Doubles mulSub(Doubles a, Doubles b, Doubles c) {
-        return wasm_f64x2_sub(wasm_f64x2_mul(a, b), c);
     }
     static Doubles min(Doubles a, Doubles b) { return wasm_f64x2_pmin(a, b); }  // b < a ? b : a
     static Mask greater(Doubles a, Doubles b) { return wasm_f64x2_gt(a, b); }
@@ -71,15 +68,12 @@ struct VecWasmSimd {
     static Doubles scaleByTableSteps(Doubles m, Doubles shifted, Doubles /*rounded*/) {
         return wasm_i64x2_add(m, wasm_i64x2_shl(wasm_u64x2_shr(shifted, EXP2_TABLE_BITS), 52));
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n / N + 1.5 * 2^52 /
-    // N: the table of lane-at-a-time loads.
+    // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
+    // n / N + 1.5 * 2^52 / N: the table of lane-at-a-time loads.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+    static Doubles exp2Step(Doubles shifted) {
         const auto first = static_cast<size_t>(wasm_i64x2_extract_lane(shifted, 0) & 255);
         const auto second = static_cast<size_t>(wasm_i64x2_extract_lane(shifted, 1) & 255);
-        const v128_t a = wasm_v128_load(&EXP2_FRACTION[first].hi);
-        const v128_t b = wasm_v128_load(&EXP2_FRACTION[second].hi);
-        hi = wasm_i64x2_shuffle(a, b, 0, 2);
-        lo = wasm_i64x2_shuffle(a, b, 1, 3);
+        return wasm_f64x2_make(EXP2_FRACTION[first].hi, EXP2_FRACTION[second].hi);
     }
 };
