@@ -93,10 +93,12 @@ TEVORLIN_NEVER_INLINE void powerCurveBlocks(int32_t* curve, double gamma, double
     const Doubles half = V::held(V::set(0.5));
     double powers[BLOCK];  // 512 bytes of stack
     for (int32_t start = 0; start < TABLE_SIZE; start += BLOCK) {
+        TEVORLIN_UNROLLED
         for (int32_t j = 0; j < BLOCK; j += V::LANES) {
             V::store(powers + j, fastPowerLanes<V>(LOG2_INPUT_OVER_255, start + j, exponent));
         }
         Undecided& left = undecided[start / BLOCK];
+        TEVORLIN_UNROLLED
         for (int32_t j = 0; j < BLOCK; j += V::LANES) {
             const Doubles fast = V::load(powers + j);
             // Both ends of the margin by decideOnFastPow's own operations, unfused and in its
