@@ -21,8 +21,6 @@ import series
 from exact import F, JUST_BELOW, ULP, constant, negative_controls_asked, up, verdict
 
 LN2_ABOVE = F(float.fromhex("0x1.62e42fefa39efp-1")) + F(1, 2**53)
-# ln 2 to 36 digits, and how far that may be from it
-LN2_DECIMAL, LN2_DECIMAL_ERROR = F("0.693147180559945309417232121458176568"), F(1, 10**36)
 
 
 def ln2_relative_error(ln2):
@@ -30,26 +28,19 @@ def ln2_relative_error(ln2):
     return (abs(ln2 - LN2_DECIMAL) + LN2_DECIMAL_ERROR) / (LN2_DECIMAL - LN2_DECIMAL_ERROR)
 
 
-def code_ln2_error(source):
-    """The relative error of the LN2 the fast pow's reduction multiplies by."""
-    return ln2_relative_error(constant((source / "src/fast/fast_pow.h").read_text(), "double LN2"))
-
-
-def exp2_error(truncation, evaluation_bound, ln2_error):
+def exp2_error(truncation, evaluation_bound):
     """Relative error of the fast 2^t for an exact t (fast_pow.h's analysis, term by term)."""
-    q_max = up(-5.5) * F(101, 100)  # |expm1(g)| for |g| <= ln 2 / 32, with room
-    # g = f LN2 rounded: LN2's own error and the rounding move g, and so expm1(g), by that
-    # much relative; stepHi * q carries it into 2^t times |q|
-    g_error = (ln2_error + ULP + ln2_error * ULP) * F(101, 100)
-    # the series, then step * q; step = 2^(j/N) rounded; step * q + step, fused (one rounding)
-    # or not (the product's, of at most q_max relative, and the sum's); and what these
-    # first-order terms leave out, far below 2^-100
-    return (truncation + (evaluation_bound + g_error) * q_max
+    q_max = up(-5.5) * F(101, 100)  # |2^f - 1| for |f| <= 1/32, with room
+    # q = 2^f - 1 by the series in f (f exact), off by its truncation and its evaluation's
+    # 2^-50 |q|: relative to 1 + q >= 1 - q_max. Then step = 2^(j/N) rounded; step * q + step,
+    # fused (one rounding) or not (the product's, of at most q_max relative, and the sum's);
+    # and what these first-order terms leave out, far below 2^-100.
+    return ((truncation + evaluation_bound * q_max) / (1 - q_max)
             + ULP + ULP + ULP * q_max + F(1, 2**100))
 
 
 # fastExp2OfProduct's operations, in order, as the analysis below takes them (whitespace and
-# comments aside): the reduction (product, shifted, rounded, reduced, g), whose error is
+# comments aside): the reduction (product, shifted, rounded, f), whose error is
 # reduction_error's; the series by Horner's rule (evaluation.py's Gappa scripts); the table
 # step, the last multiply-add and the scaling, exp2_error's last terms.
 ANALYSED_STEPS = [
@@ -57,11 +48,10 @@ ANALYSED_STEPS = [
     "const Doubles product = V::mul(y, l)",
     "const Doubles shifted = V::add(product, shifter)",
     "const Doubles rounded = V::sub(shifted, shifter)",
-    "const Doubles reduced = V::sub(product, rounded)",
-    "const Doubles g = V::mul(reduced, V::held(V::set(LN2)))",
-    "Doubles q = V::held(V::set(INVERSE_FACTORIALS[DEGREE]))",
-    "for (int k = DEGREE - 1; k >= 1; --k) { q = V::mulAdd(g, q, V::held(V::set(INVERSE_FACTORIALS[k])))",
-    "} q = V::mul(g, q)",
+    "const Doubles f = V::sub(product, rounded)",
+    "Doubles q = V::held(V::set(EXP2M1_SERIES[DEGREE]))",
+    "for (int k = DEGREE - 1; k >= 1; --k) { q = V::mulAdd(f, q, V::held(V::set(EXP2M1_SERIES[k])))",
+    "} q = V::mul(f, q)",
     "const Doubles step = V::exp2Step(shifted)",
     "const Doubles mantissa = V::mulAdd(step, q, step)",
     "return V::scaleByTableSteps(mantissa, shifted, rounded)",
@@ -128,12 +118,12 @@ def reduction_error(t_max):
 WIDTHS = [("scalar, SSE2, AVX2 (with FMA or not), NEON and WebAssembly", 256), ("AVX-512", 16)]
 
 
-def composed_bound(by_table, evaluation_bound, ln2_error):
+def composed_bound(by_table, evaluation_bound):
     """Relative error of the fast pow over both domains, at the worst width."""
     ln2 = LN2_ABOVE
     worst = F(0)
     for _, entries in WIDTHS:
-        exp2_part = exp2_error(by_table[entries], evaluation_bound, ln2_error)
+        exp2_part = exp2_error(by_table[entries], evaluation_bound)
         for t_max in (F(152, 10), F(40)):  # power curve: 1.9 * 8; toe segment: 5 * 8
             t_error = reduction_error(t_max)
             worst = max(worst, ln2 * t_error + exp2_part + ln2 * t_error * exp2_part)
@@ -170,7 +160,7 @@ def main():
         print("FAILED: the evaluation's 2^-50 is not proven", file=sys.stderr)
         return 1
     failures = steps_check(lanes)
-    proven_bound = composed_bound(truncations(source), parts[1], code_ln2_error(source))
+    proven_bound = composed_bound(truncations(source), parts[1])
     failures += check(bound, margin, proven_bound)
     if not failures:
         print(f"fast pow: composed bound 2^{math.log2(proven_bound):.2f} within FAST_POW_BOUND "

@@ -16,14 +16,14 @@
 // - 2^t = 2^k * 2^(j/N) * 2^f with n = k*N + j the integer nearest N t: adding 1.5 * 2^52 / N
 //   to t rounds it to n / N and leaves n in the low bits, from which j and k are read; f =
 //   t - n / N in [-1/2N, 1/2N] is computed exactly (Sterbenz). 2^(j/N) is tabled as the double
-//   nearest it (2^-53), and 2^f = 1 + expm1(g), g = f ln 2, by expm1's series to degree D:
-//     N = 256, D = 4 (lane-at-a-time loads): |g| <= ln 2 / 512, truncation < 2^-54;
-//     N = 16, D = 6 (AVX-512, table in registers): |g| <= ln 2 / 32, truncation < 2^-50.9
+//   nearest it (2^-53), and 2^f = 1 + q, q = expm1(f ln 2), by its series in f to degree D,
+//   each coefficient (ln 2)^k / k! the double nearest it (their rounding inside the bounds):
+//     N = 256, D = 4 (lane-at-a-time loads): |f| <= 1/512, truncation < 2^-54;
+//     N = 16, D = 6 (AVX-512, table in registers): |f| <= 1/32, truncation < 2^-50.9
 //     (its first term, (ln 2 / 32)^7 / 7!, is 2^-51.0; the rest lifts it just above).
-//   g is f * LN2 rounded, LN2 within 2^-54.7 of ln 2 relative: q moves by 2^-52.4 |q| at most.
-//   Horner's rule keeps q = expm1(g) within 2^-50 |q| (at most 2D roundings of 2^-53, fused
-//   or not), so step * q adds at most 2^-50 |q| <= 2^-55.5 relative; step * q + step rounds
-//   by at most 2^-53 + 2^-58.5 (once where fused). Scaling by 2^k is exact.
+//   Horner's rule keeps q within 2^-50 |q| (at most 2D roundings of 2^-53, fused or not), so
+//   step * q adds at most 2^-50 |q| <= 2^-55.5 relative; step * q + step rounds by at most
+//   2^-53 + 2^-58.5 (once where fused). Scaling by 2^k is exact.
 // - A t error of d gives a relative error of ln 2 * d in 2^t. In all, at the worst width
 //   (N = 16 for the series):
 //     relative error <= ln 2 * 2^-52 T + 2^-50.3.

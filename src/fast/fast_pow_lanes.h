@@ -9,9 +9,14 @@
 
 #include "exact_arithmetic.h"
 
-// 1/k!, rounded once each.
-inline constexpr double INVERSE_FACTORIALS[] = {1.0,      1.0,       1.0 / 2,  1.0 / 6,
-                                                1.0 / 24, 1.0 / 120, 1.0 / 720};
+// (ln 2)^k / k!, each the double nearest it: the series of 2^f - 1 = expm1(f ln 2) in f.
+inline constexpr double EXP2M1_SERIES[] = {0.0,
+                                           0x1.62e42fefa39efp-1,
+                                           0x1.ebfbdff82c58fp-3,
+                                           0x1.c6b08d704a0c0p-5,
+                                           0x1.3b2ab6fba4e77p-7,
+                                           0x1.5d87fe78a6731p-10,
+                                           0x1.430912f86c787p-13};
 
 // 2^(y l) in every lane, for |y l| <= 1000. The reduction rounds y l once, and takes from it
 // both n, the integer nearest N y l, and f = y l - n / N, whose subtraction is then exact
@@ -22,20 +27,19 @@ TEVORLIN_ALWAYS_INLINE typename V::Doubles fastExp2OfProduct(typename V::Doubles
                                                              typename V::Doubles l) {
     using Doubles = typename V::Doubles;
     constexpr int BITS = V::EXP2_TABLE_BITS;
-    constexpr int DEGREE = BITS >= 8 ? 4 : 6;  // of the series of expm1 on |g| <= ln 2 / 2N
+    constexpr int DEGREE = BITS >= 8 ? 4 : 6;  // of the series of 2^f - 1 on |f| <= 1/2N
     // Adding it rounds to a multiple of 1/N, n in the low bits: its unit in the last place.
     const Doubles shifter = V::held(V::set(0x1.8p52 / (1 << BITS)));
     const Doubles product = V::mul(y, l);
     const Doubles shifted = V::add(product, shifter);
     const Doubles rounded = V::sub(shifted, shifter);  // n / N
-    const Doubles reduced = V::sub(product, rounded);  // f, exactly
-    const Doubles g = V::mul(reduced, V::held(V::set(LN2)));
-    // expm1(g) = g + g^2/2! + ... + g^DEGREE/DEGREE!, by Horner's rule
-    Doubles q = V::held(V::set(INVERSE_FACTORIALS[DEGREE]));
+    const Doubles f = V::sub(product, rounded);        // exactly
+    // 2^f - 1 = f ln 2 + (f ln 2)^2/2! + ... + (f ln 2)^DEGREE/DEGREE!, by Horner's rule in f
+    Doubles q = V::held(V::set(EXP2M1_SERIES[DEGREE]));
     for (int k = DEGREE - 1; k >= 1; --k) {
-        q = V::mulAdd(g, q, V::held(V::set(INVERSE_FACTORIALS[k])));
+        q = V::mulAdd(f, q, V::held(V::set(EXP2M1_SERIES[k])));
     }
-    q = V::mul(g, q);
+    q = V::mul(f, q);
     const Doubles step = V::exp2Step(shifted);  // 2^(j/N) rounded, j = n mod N
     const Doubles mantissa = V::mulAdd(step, q, step);
     return V::scaleByTableSteps(mantissa, shifted, rounded);  // * 2^k, k = floor(n / N)

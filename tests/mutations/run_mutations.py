@@ -61,6 +61,8 @@ MUTATIONS = [
      "BITS >= 8 ? 4 : 6;", "BITS >= 8 ? 3 : 6;", FAST, True),
     ("fast pow, N = 16 (AVX-512): series degree 6 -> 5", "src/fast/fast_pow_lanes.h",
      "BITS >= 8 ? 4 : 6;", "BITS >= 8 ? 4 : 5;", FAST, True),
+    ("fast pow's series: (ln 2)^3 / 3! one unit in the last place off",
+     "src/fast/fast_pow_lanes.h", "0x1.c6b08d704a0c0p-5", "0x1.c6b08d704a0c1p-5", FAST, True),
     ("fast pow's reduction: its addition fused", "src/fast/fast_pow_lanes.h",
      "V::add(product, shifter)", "V::mulAdd(y, l, shifter)", FAST, True),
     ("fast pow's table step 2^-44 high", "src/fast/fast_pow_lanes.h",
