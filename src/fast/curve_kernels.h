@@ -37,7 +37,7 @@ struct Undecided {
 
     void add(int32_t offset) { bits |= uint64_t{1} << offset; }
     // add(offset) unless `decided`, without a branch.
-    void addUnless(bool decided, int32_t offset) { bits |= uint64_t{!decided} << offset; }
+    void addUnless(bool decided, int32_t offset) { bits |= (decided ? 0U : uint64_t{1}) << offset; }
     // f(offset) for each lane of each vector added.
     template <typename F>
     void forEachLane(int lanes, F f) const {
