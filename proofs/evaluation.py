@@ -3,7 +3,7 @@
 runs them, each multiply and add rounded to nearest double (one rounding for a fused
 multiply-add), against the same polynomial in exact arithmetic, with the coefficients read
 from the code:
-- the fast pow's expm1(g) by Horner's rule (src/fast/fast_pow_lanes.h) at each width: within
+- the fast pow's 2^f - 1 by Horner's rule in f (src/fast/fast_pow_lanes.h) at each width: within
   2^-50 relative, as src/fast/fast_pow.h takes it;
 - the knee's log1p(u) by Estrin's scheme (src/fast/fast_knee_solver.cpp): within 25 * 2^-64
   (2^-59.35) absolutely, as kneeLog2's analysis takes it;
@@ -28,34 +28,34 @@ BOUND = -50  # fast_pow.h: "Horner's rule keeps q = expm1(g) within 2^-50 |q|"
 
 def coefficients(source):
     lanes = source / "src/fast/fast_pow_lanes.h"
-    text = series.statement(lanes, "INVERSE_FACTORIALS[] = {", "}")
+    text = series.statement(lanes, "EXP2M1_SERIES[] = {", "}")
     return [series.literal(t) for t in re.findall(series.NUMBER, text)]
 
 
 def horner_script(inverse, degree, fused, low, high, bound):
-    """Gappa's script: q = g (c1 + g (c2 + ... )) as the code evaluates it, g in [low, high]."""
-    rounded = "rnd(rnd(g * {t}) + {c})" if not fused else "rnd(g * {t} + {c})"
-    lines = ["@rnd = float<ieee_64, ne>;", "g = rnd(g_);"]
+    """Gappa's script: q = f (c1 + f (c2 + ... )) as the code evaluates it, f in [low, high]."""
+    rounded = "rnd(rnd(f * {t}) + {c})" if not fused else "rnd(f * {t} + {c})"
+    lines = ["@rnd = float<ieee_64, ne>;", "f = rnd(f_);"]
     previous, exact = inverse[degree].hex(), inverse[degree].hex()
     for k in range(degree - 1, 0, -1):
         lines.append(f"t{k} = {rounded.format(t=previous, c=inverse[k].hex())};")
-        lines.append(f"T{k} = g * {exact} + {inverse[k].hex()};")
+        lines.append(f"T{k} = f * {exact} + {inverse[k].hex()};")
         previous, exact = f"t{k}", f"T{k}"
-    lines += ["q = rnd(g * t1);", "Q = g * T1;",
-              f"{{ g in [{low}, {high}] -> |(q - Q) / Q| <= 1b{bound} }}"]
+    lines += ["q = rnd(f * t1);", "Q = f * T1;",
+              f"{{ f in [{low}, {high}] -> |(q - Q) / Q| <= 1b{bound} }}"]
     return "\n".join(lines) + "\n"
 
 
 def cases(source):
     """Each width's evaluation, with the degree the code gives its table, on either side of 0
-    (|g| <= ln 2 / 2N, g = f LN2 rounded): the interval ends are decimals just outside."""
+    (|f| <= 1/2N, f exact): the interval ends are decimals just outside."""
     degrees = {entries: degree for _, entries, degree in series.fast_pow_series(source)}
     for name, entries, fused in (("scalar, SSE2 and AVX2 (N = 256)", 256, False),
                                  ("AVX2 with FMA (N = 256), fused", 256, True),
                                  ("AVX-512 (N = 16), fused", 16, True)):
-        half_width = f"{math.ceil(math.log(2) / (2 * entries) * 1.001 * 1e5) / 1e5:.5f}"
+        half_width = f"{math.ceil(1 / (2 * entries) * 1.001 * 1e5) / 1e5:.5f}"
         for low, high in (("1b-1000", half_width), (f"-{half_width}", "-1b-1000")):
-            yield (f"{name}, degree {degrees[entries]}, g in [{low}, {high}]",
+            yield (f"{name}, degree {degrees[entries]}, f in [{low}, {high}]",
                    degrees[entries], fused, low, high)
 
 

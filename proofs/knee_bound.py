@@ -35,11 +35,11 @@ def knee_log2_error(source):
 
 
 def composed(source):
-    parts = fast_pow_bound.proven_parts(source)
+    parts = fast_pow_bound.proven_parts(source, 256)  # the one-lane fast exp2's table
     log2_error = knee_log2_error(source)
     if parts is None or log2_error is None:
         return None
-    exp2 = fast_pow_bound.exp2_error(*parts, fast_pow_bound.code_ln2_error(source))
+    exp2 = fast_pow_bound.exp2_error(*parts)
     t_error = 4 * log2_error + up(-47)                  # |e| <= 4; t = e log2 m, |t| <= 68
     power = fast_pow_bound.LN2_ABOVE * t_error * (1 + t_error) + exp2 * (1 + t_error)
     a_error = exp2                                      # 2^(8 gamma), 8 gamma exact

@@ -2,8 +2,8 @@
 """The approximation error of every series the pow bounds rest on, certified by Sollya's
 supnorm, with each coefficient read from the code that evaluates it.
 
-For each series: every coefficient must be the double nearest the rational it stands for
-(the code's comments say "rounded once"), and Sollya's certified upper bound on
+For each series: every coefficient must be the double nearest the number it stands for (a
+rational, or (ln 2)^k / k! for the fast pow's; the code's comments say so), and Sollya's certified upper bound on
 |series - function| over the interval the code's analysis names must lie within the bound
 that analysis uses. --negative-controls checks that the check fails for a coefficient one
 unit in the last place off and for a bound smaller than the proven one.
@@ -19,6 +19,9 @@ import sys
 
 from exact import negative_controls_asked, verdict
 
+# ln 2 to 80 digits: (ln 2)^k / k! to far more than a double needs, for the nearest-double check
+LN2_TO_80_DIGITS = fractions.Fraction(
+    "0.69314718055994530941723212145817656807550013436025525412068000949339362196969472")
 NUMBER = r"0x[0-9a-fA-F.]+p[-+]?\d+|\d+\.\d*(?:\s*/\s*\d+)?"
 # |v| for the first phase's exp series, 2^-9.49, as every proof of it takes it: for |y| up to
 # the first phase's last limit, first_phase_bound.py checks that v stays within it.
@@ -61,27 +64,26 @@ def series_coefficients(source):
     function, the interval's half-width, the bound the analysis uses, and the coefficients
     as (double, the rational it stands for)."""
     lanes = source / "src/fast/fast_pow_lanes.h"
-    factorials = re.findall(NUMBER, statement(lanes, "INVERSE_FACTORIALS[] = {", "}"))
-    inverse = [literal(f) for f in factorials]
+    exp2m1 = [literal(t) for t in re.findall(NUMBER, statement(lanes, "EXP2M1_SERIES[] = {", "}"))]
     first = source / "src/pow/first_phase.h"
     log_terms = [literal(t) for t in
                  re.findall(NUMBER, statement(first, "const double series = (0x1.5555555555555p-2"))]
     exp_terms = [literal(t) for t in
                  re.findall(NUMBER, statement(first, "const double series = (0x1.5555555555555p-3"))]
 
-    def expm1_series(degree):
-        coefficients = [(inverse[k], fractions.Fraction(1, math.factorial(k)))
+    def exp2m1_series(degree):
+        coefficients = [(exp2m1[k], LN2_TO_80_DIGITS**k / math.factorial(k))
                         for k in range(1, degree + 1)]
         return coefficients, horner(["c%d" % k for k in range(1, degree + 1)])
 
     cases = []
-    # |g| <= ln 2 / 2N, against the truncation fast_pow.h's analysis takes for each table
-    analysis = {256: -54, 16: -59}
+    # |f| <= 1/2N, against the truncation fast_pow.h's analysis takes for each table
+    analysis = {256: -54, 16: -50.9}
     for table, entries, degree in fast_pow_series(source):
-        coefficients, polynomial = expm1_series(degree)
-        cases.append((f"fast pow, {table}: expm1 to degree {degree}", "src/fast/fast_pow_lanes.h",
-                      polynomial, "expm1(x)", f"log(2)/{2 * entries}", analysis[entries],
-                      coefficients))
+        coefficients, polynomial = exp2m1_series(degree)
+        cases.append((f"fast pow, {table}: 2^x - 1 to degree {degree}",
+                      "src/fast/fast_pow_lanes.h", polynomial, "expm1(x*log(2))",
+                      f"1/{2 * entries}", analysis[entries], coefficients))
     # log1p(r) = r - r^2/2 + r^3 ((c0 - c1 r) + r^2 ((c2 - c3 r) + r^2 c4))
     c = log_terms
     cases.append(("pow's first phase: log1p", "src/pow/first_phase.h",

@@ -36,6 +36,8 @@ struct Undecided {
     uint64_t bits = 0;
 
     void add(int32_t offset) { bits |= uint64_t{1} << offset; }
+    // add(offset) unless `decided`, without a branch.
+    void addUnless(bool decided, int32_t offset) { bits |= (decided ? 0U : uint64_t{1}) << offset; }
     // f(offset) for each lane of each vector added.
     template <typename F>
     void forEachLane(int lanes, F f) const {
@@ -74,39 +76,68 @@ TEVORLIN_ALWAYS_INLINE void decideInBlocks(const double* log2Table, double y, in
     }
 }
 
-// Power curve entries 1 to 255 (and entry 0, which the caller overwrites). With h inside the
-// int32 range the entry is max(trunc(h), i, 2i - 36); where trunc(h) is the same at both ends
-// of the margin in every lane, that is the vector's entries.
-template <class V>
-void powerCurve(int32_t* curve, double gamma, double peakValue) {
+// The power curve's entries 0 to 255, with h inside the int32 range the entry max(trunc(h), i,
+// 2i - 36): where trunc(h) is the same at both ends of the margin in every lane, that is the
+// vector's entries. Each block's powers first, in a loop without branches, then their
+// decisions, each vector's entries stored whether decided or not; undecided[b] gets the
+// vectors of block b left undecided, which the caller settles over them. Nothing here calls
+// out, so the constants stay in registers and none is spilled. CHECK_RANGE: whether a height
+// may leave the int32 range.
+template <class V, bool CHECK_RANGE>
+TEVORLIN_NEVER_INLINE void powerCurveBlocks(int32_t* curve, double gamma, double peakValue,
+                                            Undecided* undecided) {
     using Doubles = typename V::Doubles;
-    const Doubles margin = V::set(FAST_POW_MARGIN);
-    const Doubles peak = V::set(peakValue);
-    const Doubles half = V::set(0.5);
-    // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
-    const bool heightsInRange = std::fabs(peakValue) < 0x1p30;
-    typename V::Ints inputs = V::iota(0, 1);         // the vectors come in order, from entry 0
-    typename V::Ints slopeFloors = V::iota(-36, 2);  // 2i - 36
-    double powers[BLOCK];                            // 512 bytes of stack
-    decideInBlocks<V>(
-        LOG2_INPUT_OVER_255, gamma, 0, [&](int32_t) { return powers; },
-        [&](int32_t i, Doubles fast) {
+    const Doubles exponent = V::set(gamma);
+    const Doubles margin = V::held(V::set(FAST_POW_MARGIN));
+    const Doubles peak = V::held(V::set(peakValue));
+    const Doubles half = V::held(V::set(0.5));
+    double powers[BLOCK];  // 512 bytes of stack
+    for (int32_t start = 0; start < TABLE_SIZE; start += BLOCK) {
+        TEVORLIN_UNROLLED
+        for (int32_t j = 0; j < BLOCK; j += V::LANES) {
+            V::store(powers + j, fastPowerLanes<V>(LOG2_INPUT_OVER_255, start + j, exponent));
+        }
+        Undecided& left = undecided[start / BLOCK];
+        TEVORLIN_UNROLLED
+        for (int32_t j = 0; j < BLOCK; j += V::LANES) {
+            const Doubles fast = V::load(powers + j);
+            // Both ends of the margin by decideOnFastPow's own operations, unfused and in its
+            // order, and h by powerCurveEntry's: so each lane's low and high are the one-lane
+            // decision's, and where their truncations agree so do its two entries, which makes
+            // them its decision (and tablePow's).
             const Doubles spread = V::mul(fast, margin);
             const Doubles low = V::add(V::mul(V::sub(fast, spread), peak), half);
             const Doubles high = V::add(V::mul(V::add(fast, spread), peak), half);
             const typename V::Ints truncated = V::truncate(low);
             const bool decided =
-                (heightsInRange || (V::allWithinInt32(low) && V::allWithinInt32(high))) &&
+                (!CHECK_RANGE || (V::allWithinInt32(low) && V::allWithinInt32(high))) &&
                 V::allEqual(truncated, V::truncate(high));
-            if (decided) {
-                V::storeInts(curve + i, V::maxInts(V::maxInts(truncated, inputs), slopeFloors));
-            }
-            inputs = V::addInts(inputs, V::setInts(V::LANES));
-            slopeFloors = V::addInts(slopeFloors, V::setInts(2 * V::LANES));
-            return decided;
-        },
-        [&](int32_t i, double fast) { curve[i] = fastPowerCurveEntry(i, fast, gamma, peakValue); },
-        [](int32_t, int32_t) {});
+            V::storeInts(curve + start + j,
+                         V::maxInts(truncated, V::loadInts(POWER_CURVE_FLOORS.data() + start + j)));
+            left.addUnless(decided, j);
+        }
+    }
+}
+
+// Power curve entries 1 to 255 (and entry 0, which the caller overwrites). The lanes the
+// margin leaves go through the one-lane decision, from the one-lane fast power: any power
+// within FAST_POW_BOUND serves it.
+template <class V>
+void powerCurve(int32_t* curve, double gamma, double peakValue) {
+    Undecided undecided[TABLE_SIZE / BLOCK];
+    // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
+    if (std::fabs(peakValue) < 0x1p30) {
+        powerCurveBlocks<V, false>(curve, gamma, peakValue, undecided);
+    } else {
+        powerCurveBlocks<V, true>(curve, gamma, peakValue, undecided);
+    }
+    for (int32_t start = 0; start < TABLE_SIZE; start += BLOCK) {
+        undecided[start / BLOCK].forEachLane(V::LANES, [&](int32_t j) {
+            const int32_t i = start + j;
+            const double fast = fastPowerLanes<VecScalar>(LOG2_INPUT_OVER_255, i, gamma);
+            curve[i] = fastPowerCurveEntry(i, fast, gamma, peakValue);
+        });
+    }
 }
 
 // codes[k] = roundHalfUp(v[k]) in every lane, where the lanes all lie in the int32 range

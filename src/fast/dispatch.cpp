@@ -2,7 +2,8 @@
 // The one place that knows the widths: which kernels a path runs. PowPath::Fast takes the
 // widest the processor and the system allow, asked anew at every call of the system's own
 // record (no CPUID, which a virtual machine traps, and nothing kept); where the system keeps
-// none (glibc before 2.33), SSE2 on x86-64. The other paths force a width, for tests, and fall
+// none (glibc before 2.33), SSE2 on x86-64. FMA is asked before AVX2: Windows names no FMA,
+// so a call to the system is saved there. The other paths force a width, for tests, and fall
 // back to the next narrower one where a build lacks it.
 #include "exact_arithmetic.h"  // first: before any code it covers
 
@@ -21,7 +22,7 @@ const Kernels& kernelsFor(PowPath path) {
 #endif
 #if TEVORLIN_BUILD_AVX2
     if (path == PowPath::FastAvx512 || path == PowPath::FastAvx2Fma ||
-        (path == PowPath::Fast && cpu::hasAvx2() && cpu::hasFma())) {
+        (path == PowPath::Fast && cpu::hasFma() && cpu::hasAvx2())) {
         return avx2_fma::KERNELS;
     }
     if (path == PowPath::FastAvx2 || (path == PowPath::Fast && cpu::hasAvx2())) {

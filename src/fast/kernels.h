@@ -4,6 +4,7 @@
 #define TEVORLIN_KERNELS_H
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,16 @@
 #include "tevorlin_internal.h"
 
 namespace tevorlin {
+
+// max(i, 2i - 36) for each input i: the power curve's two floors, which the entry never goes
+// below.
+inline constexpr auto POWER_CURVE_FLOORS = [] {
+    std::array<int32_t, TABLE_SIZE> floors{};
+    for (int32_t i = 0; i < TABLE_SIZE; ++i) {
+        floors[static_cast<size_t>(i)] = std::max(i, 2 * i - 36);
+    }
+    return floors;
+}();
 
 // What each width provides; every function makes exactly the plain computation's decisions.
 // Each works in whole vectors from the one holding its first entry, so it may also write the

@@ -62,4 +62,22 @@
 #  define TEVORLIN_ALWAYS_INLINE inline
 #endif
 
+// Before a loop over a block's vectors: unrolled, so that the processor finds the vectors'
+// independent work side by side.
+#if defined(__GNUC__)
+#  define TEVORLIN_UNROLLED _Pragma("GCC unroll 16")
+#else
+#  define TEVORLIN_UNROLLED
+#endif
+
+// For a kernel's loop that keeps its constants in registers: so that no call of the caller's
+// finds them live and spills them to the stack.
+#if defined(__GNUC__)
+#  define TEVORLIN_NEVER_INLINE [[gnu::noinline]]
+#elif defined(_MSC_VER)
+#  define TEVORLIN_NEVER_INLINE __declspec(noinline)
+#else
+#  define TEVORLIN_NEVER_INLINE
+#endif
+
 #endif  // TEVORLIN_TARGETS_H

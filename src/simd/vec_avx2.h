@@ -15,6 +15,14 @@ struct VecAvx2 {
     using Mask = __m256d;
 
     static Doubles set(double v) { return _mm256_set1_pd(v); }
+    // v, in a register: a constant the compiler may no longer fold into each use as a load
+    // from memory, which costs more than the operation here.
+    static Doubles held(Doubles v) {
+#if defined(__GNUC__)
+        asm("" : "+v"(v));
+#endif
+        return v;
+    }
     static Doubles load(const double* p) { return _mm256_loadu_pd(p); }
     static void store(double* p, Doubles v) { _mm256_storeu_pd(p, v); }
     static Doubles add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
@@ -48,6 +56,9 @@ struct VecAvx2 {
     static bool allEqual(Ints a, Ints b) {
         return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF;
     }
+    static Ints loadInts(const int32_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
     static void storeInts(int32_t* p, Ints v) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
     }
@@ -56,27 +67,21 @@ struct VecAvx2 {
     static Doubles floatsToDoubles(Floats v) { return _mm256_cvtps_pd(v); }
     static bool allEqual(Floats a, Floats b) { return _mm_movemask_ps(_mm_cmpeq_ps(a, b)) == 15; }
 
-    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result.
-    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        const __m128i k = _mm_srai_epi32(_mm256_cvttpd_epi32(rounded), EXP2_TABLE_BITS);
-        const __m128i biased = _mm_add_epi32(k, _mm_set1_epi32(1023));
-        const __m256i bits = _mm256_slli_epi64(_mm256_cvtepi32_epi64(biased), 52);
-        return _mm256_mul_pd(m, _mm256_castsi256_pd(bits));
+    // m * 2^floor(n / N) for shifted = n / N + 1.5 * 2^52 / N (N = 2^EXP2_TABLE_BITS) and
+    // rounded = n / N, for a normal result: from shifted's bits, (n + c) >> BITS << 52 is
+    // floor(n / N) << 52 modulo 2^64 (c, the shifter's bits, vanishes), added to m's exponent.
+    static Doubles scaleByTableSteps(Doubles m, Doubles shifted, Doubles /*rounded*/) {
+        const __m256i scale =
+            _mm256_slli_epi64(_mm256_srli_epi64(_mm256_castpd_si256(shifted), EXP2_TABLE_BITS), 52);
+        return _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(m), scale));
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52,
-    // loaded a lane at a time: quicker than a gather here.
+    // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
+    // n / N + 1.5 * 2^52 / N, loaded a lane at a time: quicker than a gather here.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+    static Doubles exp2Step(Doubles shifted) {
         alignas(32) uint64_t bits[4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(bits), _mm256_castpd_si256(shifted));
-        const auto pair = [&](int lane) {
-            return _mm_loadu_pd(&EXP2_FRACTION[bits[lane] & 255U].hi);
-        };
-        const __m256d first =  // hi0 lo0 hi2 lo2
-            _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(0)), pair(2), 1);
-        const __m256d second =  // hi1 lo1 hi3 lo3
-            _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(1)), pair(3), 1);
-        hi = _mm256_unpacklo_pd(first, second);
-        lo = _mm256_unpackhi_pd(first, second);
+        const auto step = [&](int lane) { return EXP2_FRACTION[bits[lane] & 255U].hi; };
+        return _mm256_setr_pd(step(0), step(1), step(2), step(3));
     }
 };

@@ -16,6 +16,14 @@ struct VecAvx512 {
     using Mask = __mmask8;
 
     static Doubles set(double v) { return _mm512_set1_pd(v); }
+    // v, in a register: a constant the compiler may no longer fold into each use as a load
+    // from memory, which costs more than the operation here.
+    static Doubles held(Doubles v) {
+#if defined(__GNUC__)
+        asm("" : "+v"(v));
+#endif
+        return v;
+    }
     static Doubles load(const double* p) { return _mm512_loadu_pd(p); }
     static void store(double* p, Doubles v) { _mm512_storeu_pd(p, v); }
     static Doubles add(Doubles a, Doubles b) { return _mm512_add_pd(a, b); }
@@ -47,6 +55,9 @@ struct VecAvx512 {
     static bool allEqual(Ints a, Ints b) {
         return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
     }
+    static Ints loadInts(const int32_t* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
     static void storeInts(int32_t* p, Ints v) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
     }
@@ -57,19 +68,18 @@ struct VecAvx512 {
         return _mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_EQ_OQ)) == 0xFF;
     }
 
-    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, exactly for a normal result.
-    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        return _mm512_scalef_pd(m, _mm512_mul_pd(rounded, _mm512_set1_pd(1.0 / 16)));
+    // m * 2^floor(n / N) for rounded = n / N (N = 2^EXP2_TABLE_BITS), exactly for a normal
+    // result: scalef takes the floor of its second operand itself.
+    static Doubles scaleByTableSteps(Doubles m, Doubles /*shifted*/, Doubles rounded) {
+        return _mm512_scalef_pd(m, rounded);
     }
-    // 2^(j / 16) = hi + lo for j = n mod 16, n in the low bits of shifted = n + 1.5 * 2^52,
-    // from the table held in four registers: two permutes, which read only those bits, where
-    // lane-at-a-time loads or gathers would take dozens of operations.
+    // 2^(j / 16) rounded (the hi row), j = n mod 16, n in the low bits of shifted = n / N +
+    // 1.5 * 2^52 / N, from the table held in two registers: one permute, which reads only those
+    // bits, where lane-at-a-time loads or gathers would take dozens of operations.
     static constexpr int EXP2_TABLE_BITS = 4;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+    static Doubles exp2Step(Doubles shifted) {
         const __m512i index = _mm512_castpd_si512(shifted);  // bit 3 picks the second register
-        hi = _mm512_permutex2var_pd(_mm512_loadu_pd(EXP2_SIXTEENTH.hi), index,
-                                    _mm512_loadu_pd(EXP2_SIXTEENTH.hi + 8));
-        lo = _mm512_permutex2var_pd(_mm512_loadu_pd(EXP2_SIXTEENTH.lo), index,
-                                    _mm512_loadu_pd(EXP2_SIXTEENTH.lo + 8));
+        return _mm512_permutex2var_pd(held(_mm512_loadu_pd(EXP2_SIXTEENTH.hi)), index,
+                                      held(_mm512_loadu_pd(EXP2_SIXTEENTH.hi + 8)));
     }
 };

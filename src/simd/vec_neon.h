@@ -16,6 +16,7 @@ struct VecNeon {
     using Mask = uint64x2_t;
 
     static Doubles set(double v) { return vdupq_n_f64(v); }
+    static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
     static Doubles load(const double* p) { return vld1q_f64(p); }
     static void store(double* p, Doubles v) { vst1q_f64(p, v); }
     static Doubles add(Doubles a, Doubles b) { return vaddq_f64(a, b); }
@@ -46,6 +47,7 @@ struct VecNeon {
     static bool allEqual(Ints a, Ints b) {
         return vget_lane_u64(vreinterpret_u64_u32(vceq_s32(a, b)), 0) == ~uint64_t{0};
     }
+    static Ints loadInts(const int32_t* p) { return vld1_s32(p); }
     static void storeInts(int32_t* p, Ints v) { vst1_s32(p, v); }
 
     static Floats toFloats(Doubles v) { return vcvt_f32_f64(v); }  // to nearest
@@ -54,20 +56,21 @@ struct VecNeon {
         return vget_lane_u64(vreinterpret_u64_u32(vceq_f32(a, b)), 0) == ~uint64_t{0};
     }
 
-    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result.
-    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        const int64x2_t k = vshrq_n_s64(vcvtq_s64_f64(rounded), EXP2_TABLE_BITS);
-        const int64x2_t bits = vshlq_n_s64(vaddq_s64(k, vdupq_n_s64(1023)), 52);
-        return vmulq_f64(m, vreinterpretq_f64_s64(bits));
+    // m * 2^floor(n / N) for shifted = n / N + 1.5 * 2^52 / N (N = 2^EXP2_TABLE_BITS) and
+    // rounded = n / N, for a normal result: from shifted's bits, (n + c) >> BITS << 52 is
+    // floor(n / N) << 52 modulo 2^64 (c, the shifter's bits, vanishes), added to m's exponent.
+    static Doubles scaleByTableSteps(Doubles m, Doubles shifted, Doubles /*rounded*/) {
+        const uint64x2_t scale =
+            vshlq_n_u64(vshrq_n_u64(vreinterpretq_u64_f64(shifted), EXP2_TABLE_BITS), 52);
+        return vreinterpretq_f64_u64(vaddq_u64(vreinterpretq_u64_f64(m), scale));
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52:
-    // the table of lane-at-a-time loads.
+    // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
+    // n / N + 1.5 * 2^52 / N: the table of lane-at-a-time loads.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+    static Doubles exp2Step(Doubles shifted) {
         const uint64x2_t bits = vreinterpretq_u64_f64(shifted);
-        const float64x2_t first = vld1q_f64(&EXP2_FRACTION[vgetq_lane_u64(bits, 0) & 255].hi);
-        const float64x2_t second = vld1q_f64(&EXP2_FRACTION[vgetq_lane_u64(bits, 1) & 255].hi);
-        hi = vzip1q_f64(first, second);
-        lo = vzip2q_f64(first, second);
+        const float64x1_t first = vld1_f64(&EXP2_FRACTION[vgetq_lane_u64(bits, 0) & 255].hi);
+        const float64x1_t second = vld1_f64(&EXP2_FRACTION[vgetq_lane_u64(bits, 1) & 255].hi);
+        return vcombine_f64(first, second);
     }
 };

@@ -17,6 +17,7 @@ struct VecScalar {
     using Mask = bool;     // one truth per double lane
 
     static Doubles set(double v) { return v; }
+    static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
     static Doubles load(const double* p) { return *p; }
     static void store(double* p, Doubles v) { *p = v; }
     static Doubles add(Doubles a, Doubles b) { return a + b; }
@@ -40,6 +41,7 @@ struct VecScalar {
     static Ints addInts(Ints a, Ints b) { return a + b; }  // small values only
     static Ints maxInts(Ints a, Ints b) { return a > b ? a : b; }
     static bool allEqual(Ints a, Ints b) { return a == b; }
+    static Ints loadInts(const int32_t* p) { return *p; }
     static void storeInts(int32_t* p, Ints v) { *p = v; }
 
     // Each lane rounded to a float, for values within the float range.
@@ -47,16 +49,17 @@ struct VecScalar {
     static Doubles floatsToDoubles(Floats v) { return v; }
     static bool allEqual(Floats a, Floats b) { return a == b; }
 
-    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result.
-    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        const int32_t k = static_cast<int32_t>(rounded) >> EXP2_TABLE_BITS;  // rounded is small
-        return m * std::bit_cast<double>(static_cast<uint64_t>(k + 1023) << 52);
+    // m * 2^floor(n / N) for shifted = n / N + 1.5 * 2^52 / N (N = 2^EXP2_TABLE_BITS) and
+    // rounded = n / N, for a normal result: from shifted's bits, (n + c) >> BITS << 52 is
+    // floor(n / N) << 52 modulo 2^64 (c, the shifter's bits, vanishes), added to m's exponent.
+    static Doubles scaleByTableSteps(Doubles m, Doubles shifted, Doubles /*rounded*/) {
+        const uint64_t scale = std::bit_cast<uint64_t>(shifted) >> EXP2_TABLE_BITS << 52;
+        return std::bit_cast<double>(std::bit_cast<uint64_t>(m) + scale);
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52.
+    // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
+    // n / N + 1.5 * 2^52 / N.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
-        const auto j = static_cast<size_t>(std::bit_cast<uint64_t>(shifted) & 255U);
-        hi = EXP2_FRACTION[j].hi;
-        lo = EXP2_FRACTION[j].lo;
+    static Doubles exp2Step(Doubles shifted) {
+        return EXP2_FRACTION[static_cast<size_t>(std::bit_cast<uint64_t>(shifted) & 255U)].hi;
     }
 };

@@ -15,6 +15,7 @@ struct VecSse2 {
     using Mask = __m128d;
 
     static Doubles set(double v) { return _mm_set1_pd(v); }
+    static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
     static Doubles load(const double* p) { return _mm_loadu_pd(p); }
     static void store(double* p, Doubles v) { _mm_storeu_pd(p, v); }
     static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
@@ -48,6 +49,9 @@ struct VecSse2 {
     static bool allEqual(Ints a, Ints b) {
         return (_mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) & 0xFF) == 0xFF;
     }
+    static Ints loadInts(const int32_t* p) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    }
     static void storeInts(int32_t* p, Ints v) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
     }
@@ -58,22 +62,20 @@ struct VecSse2 {
         return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 3) == 3;
     }
 
-    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result.
-    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        const __m128i k = _mm_srai_epi32(_mm_cvttpd_epi32(rounded), EXP2_TABLE_BITS);
-        const __m128i biased = _mm_add_epi32(k, _mm_set1_epi32(1023));
-        const __m128i bits = _mm_slli_epi64(_mm_unpacklo_epi32(biased, _mm_setzero_si128()), 52);
-        return _mm_mul_pd(m, _mm_castsi128_pd(bits));
+    // m * 2^floor(n / N) for shifted = n / N + 1.5 * 2^52 / N (N = 2^EXP2_TABLE_BITS) and
+    // rounded = n / N, for a normal result: from shifted's bits, (n + c) >> BITS << 52 is
+    // floor(n / N) << 52 modulo 2^64 (c, the shifter's bits, vanishes), added to m's exponent.
+    static Doubles scaleByTableSteps(Doubles m, Doubles shifted, Doubles /*rounded*/) {
+        const __m128i scale =
+            _mm_slli_epi64(_mm_srli_epi64(_mm_castpd_si128(shifted), EXP2_TABLE_BITS), 52);
+        return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(m), scale));
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52:
-    // the table of lane-at-a-time loads.
+    // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
+    // n / N + 1.5 * 2^52 / N: the table of lane-at-a-time loads.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+    static Doubles exp2Step(Doubles shifted) {
         const __m128i bits = _mm_and_si128(_mm_castpd_si128(shifted), _mm_set1_epi32(255));
-        const __m128d first = _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(bits)].hi);
-        const __m128d second =
-            _mm_loadu_pd(&EXP2_FRACTION[_mm_cvtsi128_si32(_mm_shuffle_epi32(bits, 2))].hi);
-        hi = _mm_unpacklo_pd(first, second);
-        lo = _mm_unpackhi_pd(first, second);
+        return _mm_setr_pd(EXP2_FRACTION[_mm_cvtsi128_si32(bits)].hi,
+                           EXP2_FRACTION[_mm_cvtsi128_si32(_mm_shuffle_epi32(bits, 2))].hi);
     }
 };

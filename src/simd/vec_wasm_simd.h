@@ -29,6 +29,7 @@ struct VecWasmSimd {
     };
 
     static Doubles set(double v) { return wasm_f64x2_splat(v); }
+    static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
     static Doubles load(const double* p) { return wasm_v128_load(p); }
     static void store(double* p, Doubles v) { wasm_v128_store(p, v); }
     static Doubles add(Doubles a, Doubles b) { return wasm_f64x2_add(a, b); }
@@ -61,6 +62,7 @@ struct VecWasmSimd {
     static bool allEqual(Ints a, Ints b) {  // lanes 0 and 1
         return wasm_i64x2_extract_lane(wasm_i32x4_eq(a.lanes, b.lanes), 0) == -1;
     }
+    static Ints loadInts(const int32_t* p) { return {wasm_v128_load64_zero(p)}; }
     static void storeInts(int32_t* p, Ints v) { wasm_v128_store64_lane(p, v.lanes, 0); }
 
     static Floats toFloats(Doubles v) { return {wasm_f32x4_demote_f64x2_zero(v)}; }  // to nearest
@@ -69,25 +71,18 @@ struct VecWasmSimd {
         return wasm_i64x2_extract_lane(wasm_f32x4_eq(a.lanes, b.lanes), 0) == -1;
     }
 
-    // m * 2^floor(n / N) for rounded = n, N = 2^EXP2_TABLE_BITS, for a normal result, in
-    // integer lanes without a conversion: rounded + 1.5 * 2^52 (exact, as |n| < 2^51) holds n
-    // in its low bits, so its bits plus 1023 N - bits(1.5 * 2^52) are n + 1023 N, positive
-    // for k = floor(n / N) >= -1022, and shifted right by log2 N they are k + 1023.
-    static Doubles scaleByTableSteps(Doubles m, Doubles rounded) {
-        constexpr int64_t BIAS = (int64_t{1023} << EXP2_TABLE_BITS) - 0x4338'0000'0000'0000;
-        const v128_t biased =
-            wasm_i64x2_add(wasm_f64x2_add(rounded, set(0x1.8p52)), wasm_i64x2_splat(BIAS));
-        return wasm_f64x2_mul(m, wasm_i64x2_shl(wasm_u64x2_shr(biased, EXP2_TABLE_BITS), 52));
+    // m * 2^floor(n / N) for shifted = n / N + 1.5 * 2^52 / N (N = 2^EXP2_TABLE_BITS) and
+    // rounded = n / N, for a normal result: from shifted's bits, (n + c) >> BITS << 52 is
+    // floor(n / N) << 52 modulo 2^64 (c, the shifter's bits, vanishes), added to m's exponent.
+    static Doubles scaleByTableSteps(Doubles m, Doubles shifted, Doubles /*rounded*/) {
+        return wasm_i64x2_add(m, wasm_i64x2_shl(wasm_u64x2_shr(shifted, EXP2_TABLE_BITS), 52));
     }
-    // 2^(j / 256) = hi + lo for j = n mod 256, n in the low bits of shifted = n + 1.5 * 2^52:
-    // the table of lane-at-a-time loads.
+    // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
+    // n / N + 1.5 * 2^52 / N: the table of lane-at-a-time loads.
     static constexpr int EXP2_TABLE_BITS = 8;
-    static void exp2Step(Doubles shifted, Doubles& hi, Doubles& lo) {
+    static Doubles exp2Step(Doubles shifted) {
         const auto first = static_cast<size_t>(wasm_i64x2_extract_lane(shifted, 0) & 255);
         const auto second = static_cast<size_t>(wasm_i64x2_extract_lane(shifted, 1) & 255);
-        const v128_t a = wasm_v128_load(&EXP2_FRACTION[first].hi);
-        const v128_t b = wasm_v128_load(&EXP2_FRACTION[second].hi);
-        hi = wasm_i64x2_shuffle(a, b, 0, 2);
-        lo = wasm_i64x2_shuffle(a, b, 1, 3);
+        return wasm_f64x2_make(EXP2_FRACTION[first].hi, EXP2_FRACTION[second].hi);
     }
 };
