@@ -153,14 +153,12 @@ Crossing findCrossing(const KneeResidual& residual, double target, double t) {
 
 // 2^t within about 2^-20 relative, for |t| <= 1000: the tabled 2^(j/256) times 1 + f ln 2.
 double roughExp2(double t) {
-    constexpr double SHIFTER = 0x1.8p52;
-    const double shifted = t * 256.0 + SHIFTER;
+    constexpr double SHIFTER = 0x1.8p52 / 256;  // adding it rounds to a multiple of 1/256
+    const double shifted = t + SHIFTER;
     const double rounded = shifted - SHIFTER;
-    double stepHi = 0.0;
-    double stepLo = 0.0;
-    VecScalar::exp2Step(shifted, stepHi, stepLo);
-    const double g = (t - rounded * (1.0 / 256)) * LN2;
-    return VecScalar::scaleByTableSteps(stepHi + stepHi * g, rounded);
+    const double step = VecScalar::exp2Step(shifted);
+    const double g = (t - rounded) * LN2;
+    return VecScalar::scaleByTableSteps(step + step * g, shifted, rounded);
 }
 
 // A start for the crossing of (A m^e) / gamma + c m = height, c = -e / gamma, from t0 =
