@@ -18,6 +18,7 @@
 #include "pow/accurate_phase.h"
 #include "pow/exact_cases.h"
 #include "pow/first_phase.h"
+#include "pow/first_phase_fused.h"
 #include "pow/power_of_two.h"
 
 namespace tevorlin {
@@ -85,6 +86,17 @@ std::optional<double> shortWholePower(double x, double y) {
     return value;
 }
 
+// Whether the fused first phase comes first: where the processor has FMA, unless a probe
+// asks for the unfused phases.
+bool fusedPhaseFirst() {
+#ifdef TEVORLIN_PROBES
+    if (!probeFusedFirstPhase || probeForcedPhase != PowPhase::Fast) {
+        return false;
+    }
+#endif
+    return fusedFirstPhaseRuns();
+}
+
 // The phases after the first: rare (tests/pow/ counts them), and kept out of its way.
 [[gnu::noinline]] PowOutcome slowPow(double x, double y, const DoubleDouble& logX) {
 #ifdef TEVORLIN_PROBES
@@ -114,6 +126,11 @@ PowOutcome powWithPhase(double x, double y) {
     }
     if (const auto exact = shortWholePower(x, y)) {
         return {*exact, PowPhase::Exact};
+    }
+    if (fusedPhaseFirst()) {
+        if (const auto decided = fusedFirstPhasePow(x, y)) {
+            return {*decided, PowPhase::Fast};
+        }  // else the unfused first phase, as without FMA
     }
     const LogOfX logX = firstPhaseLog(x);
     // y ln x from all of ln x: near x = 1, hi alone may be far from it (hi + lo is not

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// The pow's first phase with fused multiply-adds: ln x and exp t as in first_phase.h, from
+// the same tables, with each exact product one std::fma (hi = a b, lo = fma(a, b, -hi)) in
+// place of Veltkamp's splits, and shorter sums. Compiled for FMA in its own target region,
+// run only where fusedFirstPhaseRuns(); its only fused operations are its std::fma calls.
+//
+// ln x, for finite x > 0: x = 2^e m, c = LOG_TABLE's 1/m with 24 bits, -ln c = hi + lo.
+//   - r = m c - 1 exactly: ph = m c rounded, pl = fma(m, c, -ph) its rest (|pl| <= 2^-53), rh =
+//     ph - 1 exact (Sterbenz), so r = rh + pl, |r| < 2^-8.99. rd = rh + pl within 2^-62.
+//   - log1p(r) = rh - rh^2/2 + pl (1 - rh) + rd^3 P(rd) + O(2^-80): P from 1/3 to rd^4/7 as in
+//     first_phase.h (truncation < 2^-74.9); rd for r in the cubic terms, < 2^-80; pl^2/2 and
+//     pl rh^2 beyond pl (1 - rh), < 2^-70 2^-9 ... < 2^-79. rh^2 = square + fma's rest,
+//     exactly; -square/2 exact.
+//   - rh + (-square/2) by fast two-sum (|rh| >= rh^2/2): u, exactly. s1 = e LN2_HI + hi
+//     exact (both on the grid of 2^-42, below 2^11). s1 + u by fast two-sum, exact although
+//     |s1| may be below |u|: where its exponent is the smaller, s1 lies on u's grid (ulp(u) <=
+//     2^-61 divides 2^-42), which is all Dekker's sum needs.
+//   - the small terms, summed in double in the order written, round by < 2^-78 (Gappa).
+//   So |ln x - (hi + lo)| < 2^-74.47 (FUSED_LOG_BOUND, 2^-74), |lo| < 2^-28.4.
+//
+// t = y (hi + lo): th = y hi and its rest exact, tl = fma(y, lo, rest) rounded (< 2^-79).
+//   k = the integer nearest th 256/ln 2 (fma with the 1.5 * 2^52 shift), so |th - k ln2/256|
+//   < 2^-9.52 and |k| < 2^18 + 2 where the result is normal; vh = th - k LN2_STEP_HI exact
+//   (as in first_phase.h), rest = tl - k LN2_STEP_LO rounded (< 2^-78), |rest| < 2^-24.9.
+//   w = vh + rest rounded: within 2^-62 of v = vh + rest, |w| < 2^-9.5.
+//
+// exp v = 1 + vh + rest + Q(v), Q(v) = v^2/2 + v^3 R(v), R from 1/6 to v^3/720 (truncation
+//   < 2^-78.8). Q at w rather than v: |Q'| < 2^-9.49, so < 2^-71.5. 1 + vh by fast two-sum,
+//   exact; the rest, low = (its lo + rest) + Q(w), in double: < 2^-72.4 (Gappa).
+//   exp t = 2^(k >> 8) 2^((k & 255)/256) exp v, the table's hi + lo (2^-105): the product of
+//   the two hi exact (ph and fma's rest), lo = fma(hi, low, fma(lo, 1 + vh, that rest)),
+//   rounded by < 2^-71.99, dropping the table's lo times low (< 2^-72.9). In all, relative:
+//     5 * 2^-74.47 + 2^-79 + 2^-78 + 2^-79 + 2^-71.5 + 2^-72.4 + 2^-78.8 + (2^-71.99 +
+//     2^-72.9) / 0.998 < 2^-69.94 (FUSED_PHASE_BOUND)
+//   with |lo| < 2^-18.8 (Gappa).
+//
+// FUSED_PHASE_RADIUS, 2^-69, is the rounding test's radius: the bound, and the roundings of
+// lo +- hi * 2^-69 (each below 2^-72 relative, for |lo| < 2^-18.8 and hi >= 0.998).
+//
+// proofs/fused_phase_bound.py checks these: Gappa the evaluation in the order written, exact
+// rationals the composed bound and the radius.
+#include "exact_arithmetic.h"  // first: before any code it covers
+
+#include "pow/first_phase_fused.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "generated/fast_pow_tables.h"
+#include "generated/pow_tables.h"
+#include "pow/double_double.h"
+#include "pow/power_of_two.h"
+#include "simd/cpu_features.h"
+
+namespace tevorlin {
+
+bool fusedFirstPhaseRuns() { return TEVORLIN_BUILD_FUSED_POW != 0 && cpu::hasFma(); }
+
+}  // namespace tevorlin
+
+#if TEVORLIN_BUILD_FUSED_POW
+TEVORLIN_TARGET_REGION_BEGIN("fma")
+namespace tevorlin {
+namespace {
+
+[[gnu::always_inline]] inline DoubleDouble fusedLog(double x) {
+    const auto [mantissaBits, e] = binaryParts(x);
+    const LogEntry& entry = LOG_TABLE[(mantissaBits >> 44) & 255];
+
+    const double m = std::bit_cast<double>(mantissaBits);
+    const double ph = m * entry.inverse;
+    const double pl = std::fma(m, entry.inverse, -ph);  // exact
+    const double rh = ph - 1.0;                         // exact
+    const double rd = rh + pl;
+    const double rd2 = rd * rd;
+    const double series =
+        std::fma(rd2,
+                 std::fma(rd2, 0x1.2492492492492p-3,
+                          std::fma(-0x1.5555555555555p-3, rd, 0x1.999999999999ap-3)),
+                 std::fma(-0.25, rd, 0x1.5555555555555p-2));
+    const double cube = rd2 * rd;
+    const double square = rh * rh;
+    const double squareLo = std::fma(rh, rh, -square);  // exact
+    const DoubleDouble u = fastTwoSum(rh, -0.5 * square);
+
+    const double eDouble = static_cast<double>(e);
+    const double s1 = std::fma(eDouble, LN2_HI, entry.minusLogHi);  // exact
+    const DoubleDouble sum = fastTwoSum(s1, u.hi);
+    const double tail = std::fma(-rh, pl, pl) - 0.5 * squareLo;
+    const double low = std::fma(
+        cube, series, ((tail + u.lo) + std::fma(eDouble, LN2_LO, entry.minusLogLo)) + sum.lo);
+    return {sum.hi, low};
+}
+
+[[gnu::always_inline]] inline ScaledDoubleDouble fusedExp(double y, const DoubleDouble& logX) {
+    constexpr double SHIFT = 0x1.8p52;
+    const double th = y * logX.hi;
+    const double tl = std::fma(y, logX.lo, std::fma(y, logX.hi, -th));
+    const double kDouble = std::fma(th, ENTRIES_OVER_LN2, SHIFT) - SHIFT;
+    const int k = static_cast<int>(kDouble);
+    const double vh = std::fma(-kDouble, LN2_STEP_HI, th);  // exact
+    const double rest = std::fma(-kDouble, LN2_STEP_LO, tl);
+    const double w = vh + rest;
+    const double square = w * w;
+    const double series = std::fma(
+        w,
+        std::fma(w, std::fma(w, 0x1.6c16c16c16c17p-10, 0x1.1111111111111p-7), 0x1.5555555555555p-5),
+        0x1.5555555555555p-3);
+    const double q = std::fma(square * w, series, 0.5 * square);
+    const DoubleDouble one = fastTwoSum(1.0, vh);
+    const double low = (one.lo + rest) + q;
+
+    const SplitDouble& step = EXP2_FRACTION[k & 255];
+    const double hi = step.hi * one.hi;
+    const double lo =
+        std::fma(step.hi, low, std::fma(step.lo, one.hi, std::fma(step.hi, one.hi, -hi)));
+    return {{hi, lo}, k >> 8};
+}
+
+}  // namespace
+
+DoubleDouble fusedFirstPhaseLog(double x) { return fusedLog(x); }
+
+ScaledDoubleDouble fusedFirstPhaseExp(double y, const DoubleDouble& logX) {
+    return fusedExp(y, logX);
+}
+
+std::optional<double> fusedFirstPhasePow(double x, double y) {
+    if (!(y >= -FUSED_PHASE_Y_MAX && y <= FUSED_PHASE_Y_MAX)) {
+        return std::nullopt;
+    }
+    const ScaledDoubleDouble power = fusedExp(y, fusedLog(x));
+    const double radius = power.value.hi * FUSED_PHASE_RADIUS;
+    const double low = power.value.hi + (power.value.lo - radius);
+    if (low == power.value.hi + (power.value.lo + radius) && power.scale >= -1021 &&
+        power.scale <= 1022) {
+        return low * powerOfTwo(power.scale);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tevorlin
+TEVORLIN_TARGET_REGION_END
+#else
+namespace tevorlin {
+// Never called: fusedFirstPhaseRuns() is false where the phase is not built.
+std::optional<double> fusedFirstPhasePow(double, double) { return std::nullopt; }
+DoubleDouble fusedFirstPhaseLog(double) { return {0.0, 0.0}; }
+ScaledDoubleDouble fusedFirstPhaseExp(double, const DoubleDouble&) { return {{0.0, 0.0}, 0}; }
+}  // namespace tevorlin
+#endif
