@@ -5,40 +5,41 @@
 // run only where fusedFirstPhaseRuns(); its only fused operations are its std::fma calls.
 //
 // ln x, for finite x > 0: x = 2^e m, c = LOG_TABLE's 1/m with 24 bits, -ln c = hi + lo.
-//   - r = m c - 1 exactly: ph = m c rounded, pl = fma(m, c, -ph) its rest (|pl| <= 2^-53), rh =
-//     ph - 1 exact (Sterbenz), so r = rh + pl, |r| < 2^-8.99. rd = rh + pl within 2^-62.
-//   - log1p(r) = rh - rh^2/2 + pl (1 - rh) + rd^3 P(rd) + O(2^-80): P from 1/3 to rd^4/7 as in
-//     first_phase.h (truncation < 2^-74.9); rd for r in the cubic terms, < 2^-80; pl^2/2 and
-//     pl rh^2 beyond pl (1 - rh), < 2^-70 2^-9 ... < 2^-79. rh^2 = square + fma's rest,
-//     exactly; -square/2 exact.
-//   - rh + (-square/2) by fast two-sum (|rh| >= rh^2/2): u, exactly. s1 = e LN2_HI + hi
-//     exact (both on the grid of 2^-42, below 2^11). s1 + u by fast two-sum, exact although
-//     |s1| may be below |u|: where its exponent is the smaller, s1 lies on u's grid (ulp(u) <=
-//     2^-61 divides 2^-42), which is all Dekker's sum needs.
-//   - the small terms, summed in double in the order written, round by < 2^-78 (Gappa).
-//   So |ln x - (hi + lo)| < 2^-74.47 (FUSED_LOG_BOUND, 2^-74), |lo| < 2^-28.4.
+//   - r = m c - 1 exactly: ph = m c rounded, pl = fma(m, c, -ph) its rest (|pl| <= 2^-53),
+//     rh = ph - 1 exact (Sterbenz), so r = rh + pl, |r| < 2^-8.99; rd = rh + pl rounded.
+//   - log1p(r) = rh - rh^2/2 + pl (1 - rh) + r^3 P(r) - pl^2/2 + O(r^8/8), P from 1/3 to
+//     r^4/7 as in first_phase.h (truncation < 2^-74.9, Sollya); rd for r in r^3 P, < 2^-79.9
+//     (|r - rd| <= 2^-62); pl^2/2 left out, < 2^-107. rh^2 = square + fma's rest exactly,
+//     -square/2 exact.
+//   - rh + (-square/2) by fast two-sum (|rh| >= rh^2/2): u, exactly. s1 = e LN2_HI + hi exact
+//     (both on the grid of 2^-42, below 2^11). s1 + u by fast two-sum, exact even where |s1|
+//     < |u|: where its exponent is the smaller, s1 lies on u's grid (ulp(u) <= 2^-61 divides
+//     2^-42), which is all Dekker's sum needs.
+//   - the small terms and rd^3 P(rd), in double in the order written: < 2^-78 (Gappa).
+//   With e ln 2 from LN2_HI + LN2_LO (< 2^-87.8) and -ln c's lo (< 2^-97): |ln x - (hi + lo)|
+//   < 2^-74.71 (FUSED_LOG_BOUND, 2^-74), |lo| < 2^-28.4.
 //
 // t = y (hi + lo): th = y hi and its rest exact, tl = fma(y, lo, rest) rounded (< 2^-79).
-//   k = the integer nearest th 256/ln 2 (fma with the 1.5 * 2^52 shift), so |th - k ln2/256|
-//   < 2^-9.52 and |k| < 2^18 + 2 where the result is normal; vh = th - k LN2_STEP_HI exact
-//   (as in first_phase.h), rest = tl - k LN2_STEP_LO rounded (< 2^-78), |rest| < 2^-24.9.
-//   w = vh + rest rounded: within 2^-62 of v = vh + rest, |w| < 2^-9.5.
+//   k = the integer nearest th 256/ln 2 (fma with the 1.5 * 2^52 shift), |k| < 2^18 + 2
+//   where the result is normal; vh = th - k LN2_STEP_HI exact (as in first_phase.h), |vh| <=
+//   ln 2/512 + 2^-25.8; rest = tl - k LN2_STEP_LO rounded (< 2^-78), |rest| < 2^-24.8. With
+//   LN2_STEP's own error times k (< 2^-79), t's errors: 5 * 2^-74 + 2^-79 + 2^-78 + 2^-79.
 //
 // exp v = 1 + vh + rest + Q(v), Q(v) = v^2/2 + v^3 R(v), R from 1/6 to v^3/720 (truncation
-//   < 2^-78.8). Q at w rather than v: |Q'| < 2^-9.49, so < 2^-71.5. 1 + vh by fast two-sum,
-//   exact; the rest, low = (its lo + rest) + Q(w), in double: < 2^-72.4 (Gappa).
+//   < 2^-78.78, Sollya), v = vh + rest. Q is taken at w = v rounded: |w - v| <= 2^-62 and
+//   |Q'| <= 2^-9.49, so < 2^-71.49. 1 + vh by fast two-sum, exact; low = (its rest + rest) +
+//   Q(w) in double: < 2^-71.95 (Gappa), |low| < 2^-19.9.
 //   exp t = 2^(k >> 8) 2^((k & 255)/256) exp v, the table's hi + lo (2^-105): the product of
-//   the two hi exact (ph and fma's rest), lo = fma(hi, low, fma(lo, 1 + vh, that rest)),
-//   rounded by < 2^-71.99, dropping the table's lo times low (< 2^-72.9). In all, relative:
-//     5 * 2^-74.47 + 2^-79 + 2^-78 + 2^-79 + 2^-71.5 + 2^-72.4 + 2^-78.8 + (2^-71.99 +
-//     2^-72.9) / 0.998 < 2^-69.94 (FUSED_PHASE_BOUND)
-//   with |lo| < 2^-18.8 (Gappa).
+//   the two hi exact (hi and fma's rest), lo = fma(hi, low, fma(lo, 1 + vh, that rest)):
+//   < 2^-71.99 (Gappa), |lo| < 2^-18.8, with the table's lo times low left out (< 2^-72.9).
+//   In all, relative (the absolute terms over exp v >= 0.998): < 2^-69.60 (FUSED_PHASE_BOUND,
+//   2^-69.57).
 //
-// FUSED_PHASE_RADIUS, 2^-69, is the rounding test's radius: the bound, and the roundings of
-// lo +- hi * 2^-69 (each below 2^-72 relative, for |lo| < 2^-18.8 and hi >= 0.998).
+// FUSED_PHASE_RADIUS, 2^-69, is the rounding test's radius: it covers the bound and the
+// rounding of lo +- hi * 2^-69 (half an ulp of 2^-18.8, 2^-72, relative to hi >= 0.998).
 //
-// proofs/fused_phase_bound.py checks these: Gappa the evaluation in the order written, exact
-// rationals the composed bound and the radius.
+// proofs/fused_phase_bound.py checks these: Sollya the series, Gappa each sum in the order
+// the code runs it, exact rationals the composed bounds and the radius.
 #include "exact_arithmetic.h"  // first: before any code it covers
 
 #include "pow/first_phase_fused.h"

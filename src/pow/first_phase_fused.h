@@ -23,7 +23,7 @@
 namespace tevorlin {
 
 inline constexpr double FUSED_LOG_BOUND = 0x1p-74;       // absolute, on ln x
-inline constexpr double FUSED_PHASE_BOUND = 0x1.04p-70;  // relative, on exp t (2^-69.94)
+inline constexpr double FUSED_PHASE_BOUND = 0x1.58p-70;  // relative, on exp t (2^-69.57)
 inline constexpr double FUSED_PHASE_RADIUS = 0x1p-69;    // relative: the rounding test's
 inline constexpr double FUSED_PHASE_Y_MAX = FIRST_PHASE_Y_MAX;
 

@@ -57,6 +57,8 @@ NATIVE: List[Claim] = [
     ("proofs/README.md", r"the composed bound is 2\^(-\d+(?:\.\d+)?)", ("fast_pow_composed",)),
     ("proofs/README.md", r"ln x within 2\^(-\d+(?:\.\d+)?) \(`LOG_BOUND`, 2\^(-\d+)\), exp t within "
      r"2\^(-\d+(?:\.\d+)?) relative", ("first_phase_ln", "log_bound", "first_phase_exp")),
+    ("proofs/README.md", r"fused ln x within 2\^(-\d+(?:\.\d+)?) \(`FUSED_LOG_BOUND`, 2\^(-\d+)\), exp t\s+"
+     r"within 2\^(-\d+(?:\.\d+)?) relative", ("fused_ln", "fused_log_bound", "fused_exp")),
     ("proofs/README.md", r"`kneeLog2` within 2\^(-\d+(?:\.\d+)?) .* `fastKneePower` within 2\^(-\d+(?:\.\d+)?) "
      r".* the fast A within 2\^(-\d+(?:\.\d+)?) .* their product within 2\^(-\d+(?:\.\d+)?)",
      ("knee_log2", "knee_power", "knee_a", "knee_product")),
@@ -170,6 +172,8 @@ PROOF_FIGURES = {
     "fast_pow_bound": (r"composed bound 2\^(-\d+(?:\.\d+)?)", ("fast_pow_composed",)),
     "first_phase_bound": (r"ln x within 2\^(-\d+(?:\.\d+)?) \(LOG_BOUND 2\^(-\d+)\), exp t within "
                           r"2\^(-\d+(?:\.\d+)?)", ("first_phase_ln", "log_bound", "first_phase_exp")),
+    "fused_phase_bound": (r"ln x within 2\^(-\d+(?:\.\d+)?) \(FUSED_LOG_BOUND 2\^(-\d+)\), exp t "
+                          r"within 2\^(-\d+(?:\.\d+)?)", ("fused_ln", "fused_log_bound", "fused_exp")),
     "knee_bound": (r"kneeLog2 within 2\^(-\d+(?:\.\d+)?), fastKneePower within 2\^(-\d+(?:\.\d+)?), the fast "
                    r"A within 2\^(-\d+(?:\.\d+)?), their product within 2\^(-\d+(?:\.\d+)?)",
                    ("knee_log2", "knee_power", "knee_a", "knee_product")),
