@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
+#include "pow/correctly_rounded_pow.h"
 #include "pow/first_phase_fused.h"
 #include "pow/mpfr_error.h"
 #include "pow/phase_bounds.h"
@@ -71,6 +73,33 @@ TEST_P(FusedPhaseBounds, ExpWithinItsBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, FusedPhaseBounds, ::testing::Range(0, SHARDS));
+
+// On the tables' arguments the fused phase decides all but a few in a million, each as the
+// pow does: a radius too wide, or a test that never passes, would leave its speed unseen.
+TEST(FusedPhase, DecidesTheTablesPowersAsThePowDoes) {
+    if (!fusedFirstPhaseRuns()) {
+        GTEST_SKIP() << "the processor or the system has no FMA: the fused phase never runs";
+    }
+    long undecided = 0;
+    long draws = 0;
+    for (int gammaStep = 1; gammaStep <= 500; ++gammaStep) {
+        const double gamma = gammaStep * 0.01;
+        const bool toe = gamma > 1.9;
+        const double y = toe ? static_cast<double>(static_cast<float>(gamma)) : gamma;
+        for (int i = 1; i < 256; ++i) {
+            const double x = i / (toe ? 256.0 : 255.0);
+            const std::optional<double> decided = fusedFirstPhasePow(x, y);
+            ++draws;
+            if (!decided) {
+                ++undecided;
+                continue;
+            }
+            ASSERT_EQ(*decided, correctlyRoundedPow(x, y)) << "pow(" << x << ", " << y << ")";
+        }
+    }
+    // Exact powers (whole and half-whole y of the toe's bases) are left to the exact cases.
+    EXPECT_LT(undecided, draws / 200) << undecided << " of " << draws << " left undecided";
+}
 
 }  // namespace
 }  // namespace tevorlin
