@@ -70,13 +70,17 @@ bool isSignallingNan(double v) {
 // x^n by multiplication where every partial product is exact: n in 1..5 whole, x with at most
 // 53/n significant bits (the toe's bases i/256 have at most 8). Exact, so correctly rounded.
 std::optional<double> shortWholePower(double x, double y) {
-    if (!(y >= 1.0 && y <= 5.0)) {
+    // Whether y is whole first: random exponents almost never are, and the range test after
+    // it would be mispredicted half the time. whole is y rounded to an integer where |y| <
+    // 2^51; the range test refuses the rest (infinities; a NaN is not whole).
+    const double whole = (y + 0x1.8p52) - 0x1.8p52;
+    if (whole != y || !(y >= 1.0 && y <= 5.0)) {
         return std::nullopt;
     }
     const auto n = static_cast<int>(y);
     const int significantBits =
         53 - std::countr_zero(std::bit_cast<uint64_t>(x) | (uint64_t{1} << 52));
-    if (static_cast<double>(n) != y || significantBits * n > 53 || x < 0x1p-200) {
+    if (significantBits * n > 53 || x < 0x1p-200) {
         return std::nullopt;
     }
     double value = x;
@@ -128,8 +132,8 @@ PowOutcome powWithPhase(double x, double y) {
         return {*exact, PowPhase::Exact};
     }
     if (fusedPhaseFirst()) {
-        if (const auto decided = fusedFirstPhasePow(x, y)) {
-            return {*decided, PowPhase::Fast};
+        if (const double decided = fusedFirstPhasePow(x, y); decided != 0.0) {
+            return {decided, PowPhase::Fast};
         }  // else the unfused first phase, as without FMA
     }
     const LogOfX logX = firstPhaseLog(x);

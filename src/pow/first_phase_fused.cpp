@@ -47,7 +47,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "generated/fast_pow_tables.h"
 #include "generated/pow_tables.h"
@@ -128,9 +127,9 @@ ScaledDoubleDouble fusedFirstPhaseExp(double y, const DoubleDouble& logX) {
     return fusedExp(y, logX);
 }
 
-std::optional<double> fusedFirstPhasePow(double x, double y) {
+double fusedFirstPhasePow(double x, double y) {
     if (!(y >= -FUSED_PHASE_Y_MAX && y <= FUSED_PHASE_Y_MAX)) {
-        return std::nullopt;
+        return 0.0;
     }
     const ScaledDoubleDouble power = fusedExp(y, fusedLog(x));
     const double radius = power.value.hi * FUSED_PHASE_RADIUS;
@@ -139,7 +138,7 @@ std::optional<double> fusedFirstPhasePow(double x, double y) {
         power.scale <= 1022) {
         return low * powerOfTwo(power.scale);
     }
-    return std::nullopt;
+    return 0.0;
 }
 
 }  // namespace tevorlin
@@ -147,7 +146,7 @@ TEVORLIN_TARGET_REGION_END
 #else
 namespace tevorlin {
 // Never called: fusedFirstPhaseRuns() is false where the phase is not built.
-std::optional<double> fusedFirstPhasePow(double, double) { return std::nullopt; }
+double fusedFirstPhasePow(double, double) { return 0.0; }
 DoubleDouble fusedFirstPhaseLog(double) { return {0.0, 0.0}; }
 ScaledDoubleDouble fusedFirstPhaseExp(double, const DoubleDouble&) { return {{0.0, 0.0}, 0}; }
 }  // namespace tevorlin

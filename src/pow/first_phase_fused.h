@@ -7,8 +7,6 @@
 
 #include "exact_arithmetic.h"
 
-#include <optional>
-
 #include "pow/double_double.h"
 #include "pow/first_phase.h"  // ScaledDoubleDouble, FIRST_PHASE_Y_MAX
 #include "simd/targets.h"
@@ -32,9 +30,9 @@ inline constexpr double FUSED_PHASE_Y_MAX = FIRST_PHASE_Y_MAX;
 bool fusedFirstPhaseRuns();
 
 // x^y correctly rounded, by the fused phase, where it decides: finite x > 0 other than 1, y
-// finite and not 0 with |y| <= FUSED_PHASE_Y_MAX, and a normal result. Otherwise nothing,
-// and the unfused phases take it. Only where fusedFirstPhaseRuns().
-std::optional<double> fusedFirstPhasePow(double x, double y);
+// finite and not 0 with |y| <= FUSED_PHASE_Y_MAX, and a normal result. Otherwise 0 (no
+// result it decides is), and the unfused phases take it. Only where fusedFirstPhaseRuns().
+double fusedFirstPhasePow(double x, double y);
 
 // Its parts, for the tests that hold them to their bounds: ln x within FUSED_LOG_BOUND, and
 // exp(y ln x) within FUSED_PHASE_BOUND relative, for |y| <= FUSED_PHASE_Y_MAX and |y ln x| <=

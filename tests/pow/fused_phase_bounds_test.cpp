@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 
 #include "pow/correctly_rounded_pow.h"
 #include "pow/first_phase_fused.h"
@@ -88,13 +87,13 @@ TEST(FusedPhase, DecidesTheTablesPowersAsThePowDoes) {
         const double y = toe ? static_cast<double>(static_cast<float>(gamma)) : gamma;
         for (int i = 1; i < 256; ++i) {
             const double x = i / (toe ? 256.0 : 255.0);
-            const std::optional<double> decided = fusedFirstPhasePow(x, y);
+            const double decided = fusedFirstPhasePow(x, y);
             ++draws;
-            if (!decided) {
+            if (decided == 0.0) {
                 ++undecided;
                 continue;
             }
-            ASSERT_EQ(*decided, correctlyRoundedPow(x, y)) << "pow(" << x << ", " << y << ")";
+            ASSERT_EQ(decided, correctlyRoundedPow(x, y)) << "pow(" << x << ", " << y << ")";
         }
     }
     // Exact powers (whole and half-whole y of the toe's bases) are left to the exact cases.
