@@ -144,7 +144,7 @@ def scripts(text, tables, y_max, tighter=0):
     head = "@rnd = float<ieee_64, ne>;\n"
     # ln x's lo, as the analysis has it: pl (1 - rh) - (rh^2's rest)/2, u's and the big sum's
     # rests, e LN2_LO and -ln c's lo, and rd^3 P(rd), P the series as Sollya checks it.
-    log_names = {"rh": "rh", "pl": "pl", "squareLo": "sqlo", "u.lo": "ulo", "eDouble": "e",
+    log_names = {"rh": "rh", "pl": "pl", "squareLo": "sqlo", "uLo": "ulo", "eDouble": "e",
                  "LN2_LO": ln2_lo, "entry.minusLogLo": "llo", "sum.lo": "sumlo"}
     lines, exact = chain(log_code, ["rd", "rd2", "series", "cube", "tail", "low"], log_names,
                          kept=["rd"])
@@ -286,7 +286,7 @@ def proofs(text, tables, y_max, tighter=0):
 
 MUTATIONS = [
     ("the table's lo times 1, not 1 + vh", "std::fma(step.lo, one.hi,", "std::fma(step.lo, 1.0,"),
-    ("u's rest left out of ln x's lo", "(tail + u.lo)", "tail"),
+    ("u's rest left out of ln x's lo", "(tail + uLo)", "tail"),
 ]
 
 

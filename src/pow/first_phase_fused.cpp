@@ -11,7 +11,8 @@
 //     r^4/7 as in first_phase.h (truncation < 2^-74.9, Sollya); rd for r in r^3 P, < 2^-79.9
 //     (|r - rd| <= 2^-62); pl^2/2 left out, < 2^-107. rh^2 = square + fma's rest exactly,
 //     -square/2 exact.
-//   - rh + (-square/2) by fast two-sum (|rh| >= rh^2/2): u, exactly. s1 = e LN2_HI + hi exact
+//   - rh + (-square/2) by fast two-sum (|rh| >= rh^2/2), each of its sums one fma with the
+//     exact -square/2: u, exactly. s1 = e LN2_HI + hi exact
 //     (both on the grid of 2^-42, below 2^11). s1 + u by fast two-sum, exact even where |s1|
 //     < |u|: where its exponent is the smaller, s1 lies on u's grid (ulp(u) <= 2^-61 divides
 //     2^-42), which is all Dekker's sum needs.
@@ -52,13 +53,6 @@
 #include "generated/pow_tables.h"
 #include "pow/double_double.h"
 #include "pow/power_of_two.h"
-#include "simd/cpu_features.h"
-
-namespace tevorlin {
-
-bool fusedFirstPhaseRuns() { return TEVORLIN_BUILD_FUSED_POW != 0 && cpu::hasFma(); }
-
-}  // namespace tevorlin
 
 #if TEVORLIN_BUILD_FUSED_POW
 TEVORLIN_TARGET_REGION_BEGIN("fma")
@@ -82,15 +76,16 @@ namespace {
                  std::fma(-0.25, rd, 0x1.5555555555555p-2));
     const double cube = rd2 * rd;
     const double square = rh * rh;
-    const double squareLo = std::fma(rh, rh, -square);  // exact
-    const DoubleDouble u = fastTwoSum(rh, -0.5 * square);
+    const double squareLo = std::fma(rh, rh, -square);    // exact
+    const double uHi = std::fma(-0.5, square, rh);        // rh - square/2: fast two-sum,
+    const double uLo = std::fma(-0.5, square, rh - uHi);  // with -square/2 exact in each fma
 
     const double eDouble = static_cast<double>(e);
     const double s1 = std::fma(eDouble, LN2_HI, entry.minusLogHi);  // exact
-    const DoubleDouble sum = fastTwoSum(s1, u.hi);
-    const double tail = std::fma(-rh, pl, pl) - 0.5 * squareLo;
+    const DoubleDouble sum = fastTwoSum(s1, uHi);
+    const double tail = std::fma(-0.5, squareLo, std::fma(-rh, pl, pl));
     const double low = std::fma(
-        cube, series, ((tail + u.lo) + std::fma(eDouble, LN2_LO, entry.minusLogLo)) + sum.lo);
+        cube, series, ((tail + uLo) + std::fma(eDouble, LN2_LO, entry.minusLogLo)) + sum.lo);
     return {sum.hi, low};
 }
 

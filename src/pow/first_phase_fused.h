@@ -9,6 +9,7 @@
 
 #include "pow/double_double.h"
 #include "pow/first_phase.h"  // ScaledDoubleDouble, FIRST_PHASE_Y_MAX
+#include "simd/cpu_features.h"
 #include "simd/targets.h"
 
 // Built where the compiler can target FMA for one file: on x86, the widths' own condition.
@@ -26,8 +27,8 @@ inline constexpr double FUSED_PHASE_RADIUS = 0x1p-69;    // relative: the roundi
 inline constexpr double FUSED_PHASE_Y_MAX = FIRST_PHASE_Y_MAX;
 
 // Whether the processor and the system run the fused phase: asked anew at every call, as the
-// fast path asks (simd/cpu_features.h).
-bool fusedFirstPhaseRuns();
+// fast path asks.
+inline bool fusedFirstPhaseRuns() { return TEVORLIN_BUILD_FUSED_POW != 0 && cpu::hasFma(); }
 
 // x^y correctly rounded, by the fused phase, where it decides: finite x > 0 other than 1, y
 // finite and not 0 with |y| <= FUSED_PHASE_Y_MAX, and a normal result. Otherwise 0 (no

@@ -58,7 +58,7 @@ MUTATIONS = [
     ("fused ln x: pl (1 - rh) as pl", "src/pow/first_phase_fused.cpp",
      "std::fma(-rh, pl, pl)", "pl", POW, True),
     ("fused ln x without u's rest", "src/pow/first_phase_fused.cpp",
-     "(tail + u.lo)", "tail", POW, True),
+     "(tail + uLo)", "tail", POW, True),
     ("fused exp v: series degree 6 -> 5", "src/pow/first_phase_fused.cpp",
      "std::fma(w, 0x1.6c16c16c16c17p-10, 0x1.1111111111111p-7)", "0x1.1111111111111p-7", POW,
      True),
