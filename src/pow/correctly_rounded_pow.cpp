@@ -90,16 +90,18 @@ std::optional<double> shortWholePower(double x, double y) {
     return value;
 }
 
+#if TEVORLIN_BUILD_FUSED_POW
 // Whether the fused first phase comes first: where the processor has FMA, unless a probe
 // asks for the unfused phases.
 bool fusedPhaseFirst() {
-#ifdef TEVORLIN_PROBES
+#  ifdef TEVORLIN_PROBES
     if (!probeFusedFirstPhase || probeForcedPhase != PowPhase::Fast) {
         return false;
     }
-#endif
+#  endif
     return fusedFirstPhaseRuns();
 }
+#endif
 
 // The phases after the first: rare (tests/pow/ counts them), and kept out of its way.
 [[gnu::noinline]] PowOutcome slowPow(double x, double y, const DoubleDouble& logX) {
@@ -131,11 +133,13 @@ PowOutcome powWithPhase(double x, double y) {
     if (const auto exact = shortWholePower(x, y)) {
         return {*exact, PowPhase::Exact};
     }
+#if TEVORLIN_BUILD_FUSED_POW
     if (fusedPhaseFirst()) {
         if (const double decided = fusedFirstPhasePow(x, y); decided != 0.0) {
             return {decided, PowPhase::Fast};
         }  // else the unfused first phase, as without FMA
     }
+#endif
     const LogOfX logX = firstPhaseLog(x);
     // y ln x from all of ln x: near x = 1, hi alone may be far from it (hi + lo is not
     // normalised). |y ln x| < 1024 needs |y| < 2^63 (|ln x| > 2^-53), so that this product's

@@ -28,7 +28,13 @@ inline constexpr double FUSED_PHASE_Y_MAX = FIRST_PHASE_Y_MAX;
 
 // Whether the processor and the system run the fused phase: asked anew at every call, as the
 // fast path asks.
-inline bool fusedFirstPhaseRuns() { return TEVORLIN_BUILD_FUSED_POW != 0 && cpu::hasFma(); }
+inline bool fusedFirstPhaseRuns() {
+#if TEVORLIN_BUILD_FUSED_POW
+    return cpu::hasFma();
+#else
+    return false;
+#endif
+}
 
 // x^y correctly rounded, by the fused phase, where it decides: finite x > 0 other than 1, y
 // finite and not 0 with |y| <= FUSED_PHASE_Y_MAX, and a normal result. Otherwise 0 (no

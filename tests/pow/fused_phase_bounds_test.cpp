@@ -27,6 +27,7 @@ constexpr mpfr_prec_t PRECISION = 200;
 class FusedPhaseBounds : public test::ShardedTest {
 protected:
     void SetUp() override {
+        // cppcheck-suppress knownConditionTrueFalse ; false only in builds without the phase
         if (!fusedFirstPhaseRuns()) {
             GTEST_SKIP() << "the processor or the system has no FMA: the fused phase never runs";
         }
@@ -76,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, FusedPhaseBounds, ::testing::Range(0, SHARDS));
 // On the tables' arguments the fused phase decides all but a few in a million, each as the
 // pow does: a radius too wide, or a test that never passes, would leave its speed unseen.
 TEST(FusedPhase, DecidesTheTablesPowersAsThePowDoes) {
+    // cppcheck-suppress knownConditionTrueFalse ; false only in builds without the phase
     if (!fusedFirstPhaseRuns()) {
         GTEST_SKIP() << "the processor or the system has no FMA: the fused phase never runs";
     }
