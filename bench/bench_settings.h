@@ -51,17 +51,20 @@ inline std::vector<tevorlin::PowPath> timedPaths() {
     return paths;
 }
 
-// The arguments of each shape's pows: bases i/255 to gammas of the power curve, and bases
-// i/256 to the single-precision gammas of the toe segment.
+// The arguments of each shape's pows, 200,000 random ones (the same in every run): bases i/255
+// (i from 1 to 255) to exponents in [0, 1.9] for the power curve, bases i/256 to
+// single-precision exponents in [1.9, 5] for the toe segment.
 inline std::vector<std::pair<double, double>> powArguments(bool toe) {
-    const double powerGammas[] = {0.45, 0.8, 1.2, 1.6, 1.9};
-    const double toeGammas[] = {2.2, 2.7, 3.3, 4.1, 4.9};
+    constexpr int COUNT = 200000;
+    std::mt19937_64 random(toe ? 0x70E5EEDU : 0x90E5EEDU);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<std::pair<double, double>> arguments;
-    for (const double gamma : toe ? toeGammas : powerGammas) {
-        const double y = toe ? static_cast<double>(static_cast<float>(gamma)) : gamma;
-        for (int i = 1; i < 256; ++i) {
-            arguments.emplace_back(i / (toe ? 256.0 : 255.0), y);
-        }
+    arguments.reserve(COUNT);
+    for (int k = 0; k < COUNT; ++k) {
+        const auto i = static_cast<double>(1 + random() % 255);
+        const double y = toe ? static_cast<double>(static_cast<float>(1.9 + 3.1 * unit(random)))
+                             : 1.9 * unit(random);
+        arguments.emplace_back(i / (toe ? 256.0 : 255.0), y);
     }
     return arguments;
 }

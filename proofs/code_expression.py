@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
 """The code's own arithmetic, as Gappa reads it: an expression of the code, parsed with C's
 precedence and written back with each operation rounded to nearest double (rnd(...)) or
-exact, its names replaced by the script's. A Gappa script built from these proves the
+exact, its names replaced by the script's; std::fma(a, b, c) is one rounding of a * b + c. A Gappa script built from these proves the
 sequence of operations the code runs, so that reordering, dropping or adding one in the code
 changes what is proven; a name the script does not model is an error."""
 import re
 
-TOKEN = re.compile(r"\s*(0x[0-9a-fA-F.]+p[-+]?\d+|\d+\.\d*|\d+|[A-Za-z_][\w.:]*|[-+*/()])")
+TOKEN = re.compile(r"\s*(0x[0-9a-fA-F.]+p[-+]?\d+|\d+\.\d*|\d+|[A-Za-z_][\w.:]*|[-+*/(),])")
 
 
 def tokens(text):
@@ -22,7 +22,8 @@ def tokens(text):
 
 
 def parse(text, replaced=None):
-    """The expression's tree: a name or number, ("neg", x) or (op, left, right). `replaced`
+    """The expression's tree: a name or number, ("neg", x), ("fma", a, b, c) or (op, left,
+    right). `replaced`
     maps a sub-expression's text to a name that stands for it (the tokens must match)."""
     stream = tokens(text)
     for whole, name in (replaced or {}).items():
@@ -61,6 +62,15 @@ def parse(text, replaced=None):
         if peek() == "-":
             take()
             return ("neg", unary())
+        if peek() == "std::fma" and stream[position + 1:position + 2] == ["("]:
+            take(), take()
+            arguments = [expression()]
+            while peek() == ",":
+                take()
+                arguments.append(expression())
+            if take() != ")" or len(arguments) != 3:
+                raise ValueError(f"std::fma takes three arguments in {text!r}")
+            return ("fma", *arguments)
         if peek() == "(":
             take()
             tree = expression()
@@ -86,6 +96,10 @@ def written(tree, names, rounded):
         return names[tree]
     if tree[0] == "neg":
         return f"-({written(tree[1], names, rounded)})"
+    if tree[0] == "fma":
+        a, b, c = (written(part, names, rounded) for part in tree[1:])
+        text = f"{a} * {b} + {c}"
+        return f"rnd({text})" if rounded else f"({text})"
     op, left, right = tree
     text = f"{written(left, names, rounded)} {op} {written(right, names, rounded)}"
     return f"rnd({text})" if rounded else f"({text})"

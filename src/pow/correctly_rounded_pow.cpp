@@ -18,6 +18,7 @@
 #include "pow/accurate_phase.h"
 #include "pow/exact_cases.h"
 #include "pow/first_phase.h"
+#include "pow/first_phase_fused.h"
 #include "pow/power_of_two.h"
 
 namespace tevorlin {
@@ -69,13 +70,17 @@ bool isSignallingNan(double v) {
 // x^n by multiplication where every partial product is exact: n in 1..5 whole, x with at most
 // 53/n significant bits (the toe's bases i/256 have at most 8). Exact, so correctly rounded.
 std::optional<double> shortWholePower(double x, double y) {
-    if (!(y >= 1.0 && y <= 5.0)) {
+    // Whether y is whole first: random exponents almost never are, and the range test after
+    // it would be mispredicted half the time. whole is y rounded to an integer where |y| <
+    // 2^51; the range test refuses the rest (infinities; a NaN is not whole).
+    const double whole = (y + 0x1.8p52) - 0x1.8p52;
+    if (whole != y || !(y >= 1.0 && y <= 5.0)) {
         return std::nullopt;
     }
     const auto n = static_cast<int>(y);
     const int significantBits =
         53 - std::countr_zero(std::bit_cast<uint64_t>(x) | (uint64_t{1} << 52));
-    if (static_cast<double>(n) != y || significantBits * n > 53 || x < 0x1p-200) {
+    if (significantBits * n > 53 || x < 0x1p-200) {
         return std::nullopt;
     }
     double value = x;
@@ -84,6 +89,19 @@ std::optional<double> shortWholePower(double x, double y) {
     }
     return value;
 }
+
+#if TEVORLIN_BUILD_FUSED_POW
+// Whether the fused first phase comes first: where the processor has FMA, unless a probe
+// asks for the unfused phases.
+bool fusedPhaseFirst() {
+#  ifdef TEVORLIN_PROBES
+    if (!probeFusedFirstPhase || probeForcedPhase != PowPhase::Fast) {
+        return false;
+    }
+#  endif
+    return fusedFirstPhaseRuns();
+}
+#endif
 
 // The phases after the first: rare (tests/pow/ counts them), and kept out of its way.
 [[gnu::noinline]] PowOutcome slowPow(double x, double y, const DoubleDouble& logX) {
@@ -115,6 +133,13 @@ PowOutcome powWithPhase(double x, double y) {
     if (const auto exact = shortWholePower(x, y)) {
         return {*exact, PowPhase::Exact};
     }
+#if TEVORLIN_BUILD_FUSED_POW
+    if (fusedPhaseFirst()) {
+        if (const double decided = fusedFirstPhasePow(x, y); decided != 0.0) {
+            return {decided, PowPhase::Fast};
+        }  // else the unfused first phase, as without FMA
+    }
+#endif
     const LogOfX logX = firstPhaseLog(x);
     // y ln x from all of ln x: near x = 1, hi alone may be far from it (hi + lo is not
     // normalised). |y ln x| < 1024 needs |y| < 2^63 (|ln x| > 2^-53), so that this product's

@@ -35,6 +35,8 @@ PowOutcome powWithPhase(double x, double y);
 // is settled by instead (Accurate or Last), so that a probe can measure the deepest path;
 // Fast leaves each to the phase that settles it. The values are then only approximate.
 inline thread_local PowPhase probeForcedPhase = PowPhase::Fast;
+// False: the unfused first phase even where the processor has FMA (first_phase_fused.h).
+inline thread_local bool probeFusedFirstPhase = true;
 #endif
 
 double correctlyRoundedPow(double x, double y);

@@ -59,6 +59,8 @@ NATIVE: List[Claim] = [
      r"2\^(-\d+(?:\.\d+)?) relative\s+for \|y\| up to `FIRST_PHASE_Y_MAX` \(`FIRST_PHASE_BOUND`, "
      r"2\^-71\.3\) and 2\^(-\d+(?:\.\d+)?) up to",
      ("first_phase_ln", "log_bound", "first_phase_exp", "first_phase_wide_exp")),
+    ("proofs/README.md", r"fused ln x within 2\^(-\d+(?:\.\d+)?) \(`FUSED_LOG_BOUND`, 2\^(-\d+)\), exp t\s+"
+     r"within 2\^(-\d+(?:\.\d+)?) relative", ("fused_ln", "fused_log_bound", "fused_exp")),
     ("proofs/README.md", r"`kneeLog2` within 2\^(-\d+(?:\.\d+)?) .* `fastKneePower` within 2\^(-\d+(?:\.\d+)?) "
      r".* the fast A within 2\^(-\d+(?:\.\d+)?) .* their product within 2\^(-\d+(?:\.\d+)?)",
      ("knee_log2", "knee_power", "knee_a", "knee_product")),
@@ -173,6 +175,8 @@ PROOF_FIGURES = {
     "first_phase_bound": (r"ln x within 2\^(-\d+(?:\.\d+)?) \(LOG_BOUND 2\^(-\d+)\), exp t within "
                           r"2\^(-\d+(?:\.\d+)?)[^\n]*\n[^\n]* exp t within 2\^(-\d+(?:\.\d+)?)",
                           ("first_phase_ln", "log_bound", "first_phase_exp", "first_phase_wide_exp")),
+    "fused_phase_bound": (r"ln x within 2\^(-\d+(?:\.\d+)?) \(FUSED_LOG_BOUND 2\^(-\d+)\), exp t "
+                          r"within 2\^(-\d+(?:\.\d+)?)", ("fused_ln", "fused_log_bound", "fused_exp")),
     "knee_bound": (r"kneeLog2 within 2\^(-\d+(?:\.\d+)?), fastKneePower within 2\^(-\d+(?:\.\d+)?), the fast "
                    r"A within 2\^(-\d+(?:\.\d+)?), their product within 2\^(-\d+(?:\.\d+)?)",
                    ("knee_log2", "knee_power", "knee_a", "knee_product")),

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The library's pow against MPFR's, bit for bit: 1.2 * 10^7 random arguments over its domains
-// (in shards, so that they run side by side; MPFR's results kept between builds, below), the power
-// curve's entries placed on their integer boundaries, the toe's powers nearest a float midpoint,
-// the exact cases, arguments beyond the promise, and the special cases.
+// The library's pow against MPFR's, bit for bit, with its first phase fused (where the
+// processor has FMA) and unfused: 1.2 * 10^7 random arguments over its domains (in shards, so
+// that they run side by side; MPFR's results kept between builds, below), the power curve's
+// entries placed on their integer boundaries, the toe's powers nearest a float midpoint, the
+// exact cases, arguments beyond the promise, and the special cases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,15 +31,34 @@ namespace {
 constexpr int SHARDS = 4;
 constexpr long DRAWS_PER_SHARD = 500000;
 
-// pow(x, y) against MPFR's result, given where the caller has it already.
+// pow(x, y) with the first phase fused (where the processor has FMA, else as unfused) or not:
+// every result is checked both ways.
+double powWithFirstPhase(double x, double y, bool fused) {
+    probeFusedFirstPhase = fused;
+    const double value = correctlyRoundedPow(x, y);
+    probeFusedFirstPhase = true;
+    return value;
+}
+
+// The result both ways where they agree, else a NaN, which no kept digest holds.
+double powBothWays(double x, double y) {
+    const double fused = powWithFirstPhase(x, y, true);
+    return fused == powWithFirstPhase(x, y, false) ? fused
+                                                   : std::numeric_limits<double>::quiet_NaN();
+}
+
+// pow(x, y) against MPFR's result, given where the caller has it already, both ways.
 ::testing::AssertionResult matchesMpfr(double x, double y, double expected) {
-    const double computed = correctlyRoundedPow(x, y);
-    if (computed == expected) {
-        return ::testing::AssertionSuccess();
+    for (const bool fused : {true, false}) {
+        const double computed = powWithFirstPhase(x, y, fused);
+        if (computed != expected) {
+            char text[200];
+            std::snprintf(text, sizeof text, "pow(%a, %a) = %a with the %s first phase, MPFR %a", x,
+                          y, computed, fused ? "fused" : "unfused", expected);
+            return ::testing::AssertionFailure() << text;
+        }
     }
-    char text[160];
-    std::snprintf(text, sizeof text, "pow(%a, %a) = %a, MPFR %a", x, y, computed, expected);
-    return ::testing::AssertionFailure() << text;
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult matchesMpfr(double x, double y) {
@@ -129,8 +149,8 @@ TEST_P(PowAgainstMpfr, RandomArguments) {
         if (known) {
             uint64_t digest = 0xCBF29CE484222325ULL;
             for (size_t k = first; k < last; ++k) {
-                digest = digestDouble(
-                    digest, asDigested(correctlyRoundedPow(draws[k].first, draws[k].second)));
+                digest =
+                    digestDouble(digest, asDigested(powBothWays(draws[k].first, draws[k].second)));
             }
             if (digest == kept.blocks[block]) {
                 continue;

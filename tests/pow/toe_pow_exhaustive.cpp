@@ -3,8 +3,9 @@
 // every input 1 to 255, pow(i/256, exponent) bit for bit. Prints the pairs checked, the
 // differences, a digest of every result (independent of the thread count), how often each
 // phase settled a pair, and lists the pairs whose power lies within 2^-45 of a float midpoint.
-//   toe_pow_exhaustive [--stride N] [--hard-cases FILE]
-// Exits 1 on any difference. --stride N takes every Nth exponent only (a slice, for CI).
+//   toe_pow_exhaustive [--stride N] [--hard-cases FILE] [--unfused]
+// Exits 1 on any difference. --stride N takes every Nth exponent only (a slice, for CI);
+// --unfused runs the unfused first phase where the processor has FMA.
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -68,9 +69,10 @@ void checkExponents(uint32_t from, uint32_t to, uint32_t stride, Tally& tally) {
 }
 
 // Blocks of exponents handed out in order, until none is left; each thread tallies its own.
-void checkBlocks(uint32_t firstBits, uint32_t lastBits, uint32_t stride,
+void checkBlocks(uint32_t firstBits, uint32_t lastBits, uint32_t stride, bool fused,
                  std::atomic<uint32_t>& next, Tally& tally) {
     constexpr uint32_t BLOCK = 4096;
+    tevorlin::probeFusedFirstPhase = fused;
     for (;;) {
         const uint64_t block = next.fetch_add(1);
         const uint64_t from = firstBits + block * BLOCK * stride;
@@ -89,13 +91,17 @@ void checkBlocks(uint32_t firstBits, uint32_t lastBits, uint32_t stride,
 int main(int argc, char** argv) {
     uint32_t stride = 1;
     const char* hardCasesPath = nullptr;
+    bool fused = true;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--stride") == 0 && k + 1 < argc) {
             stride = static_cast<uint32_t>(std::strtoul(argv[++k], nullptr, 10));
         } else if (std::strcmp(argv[k], "--hard-cases") == 0 && k + 1 < argc) {
             hardCasesPath = argv[++k];
+        } else if (std::strcmp(argv[k], "--unfused") == 0) {
+            fused = false;
         } else {
-            std::fprintf(stderr, "usage: toe_pow_exhaustive [--stride N] [--hard-cases FILE]\n");
+            std::fprintf(
+                stderr, "usage: toe_pow_exhaustive [--stride N] [--hard-cases FILE] [--unfused]\n");
             return 2;
         }
     }
@@ -107,7 +113,7 @@ int main(int argc, char** argv) {
     std::vector<std::thread> workers;
     workers.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back(checkBlocks, firstBits, lastBits, stride, std::ref(next),
+        workers.emplace_back(checkBlocks, firstBits, lastBits, stride, fused, std::ref(next),
                              std::ref(tallies[t]));
     }
     for (std::thread& worker : workers) {
