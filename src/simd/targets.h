@@ -63,8 +63,9 @@
 #endif
 
 // Before a loop over a block's vectors: unrolled, so that the processor finds the vectors'
-// independent work side by side.
-#if defined(__GNUC__)
+// independent work side by side. Not in WebAssembly, whose engines gain nothing from it while
+// the module grows by half.
+#if defined(__GNUC__) && !defined(__wasm__)
 #  define TEVORLIN_UNROLLED _Pragma("GCC unroll 16")
 #else
 #  define TEVORLIN_UNROLLED
