@@ -16,11 +16,11 @@ import fractions
 import math
 import pathlib
 import re
-import subprocess
 import sys
 
 import code_expression as code
 import evaluation
+import series
 from exact import F, JUST_BELOW, constant, negative_controls_asked, number, up, verdict
 from first_phase_steps import E_MAX, K_MAX, gappa_number
 
@@ -70,17 +70,6 @@ def sollya_text(tree, names):
         return f"({a} * {b} + {c})"
     op, left, right = tree
     return f"({sollya_text(left, names)} {op} {sollya_text(right, names)})"
-
-
-def sollya_bound(polynomial, function, half_width):
-    script = (f"prec = 400!;\np = {polynomial};\n"
-              f"b = supnorm(p, {function}, [-{half_width}; {half_width}], absolute, 2^(-30));\n"
-              "write(round(log2(sup(b)), 24, RU), \"\\n\");\nquit;\n")
-    result = subprocess.run(["sollya", "--warnonstderr"], input=script, capture_output=True,
-                            text=True, timeout=300)
-    if result.returncode != 0 or not result.stdout.strip():
-        raise RuntimeError(f"sollya failed: {result.stdout}{result.stderr}")
-    return float(result.stdout.strip().splitlines()[-1])
 
 
 def literals(tree):
@@ -272,7 +261,7 @@ def proofs(text, tables, y_max, tighter=0):
     failures, series_bounds = [], {}
     for name, polynomial, function, half_width, analysis, tree, denominators in series_cases(text):
         failures += coefficient_failures(name, tree, denominators)
-        proven = sollya_bound(polynomial, function, half_width)
+        proven = series.supnorm_log2(polynomial, function, half_width)
         series_bounds[name] = proven
         if proven > analysis:
             failures.append(f"the {name} series: Sollya bounds its error by 2^{proven:.2f}, "

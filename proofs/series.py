@@ -123,7 +123,13 @@ def sollya_bound(polynomial, function, half_width, coefficients):
     for name in sorted(numbering, key=lambda n: -int(n[1:])):
         numerator, denominator = coefficients[int(name[1:]) - first][0].as_integer_ratio()
         text = re.sub(r"\b%s\b" % name, "(%d/%d)" % (numerator, denominator), text)
-    script = (f"prec = 400!;\np = {text};\n"
+    return supnorm_log2(text, function, half_width)
+
+
+def supnorm_log2(polynomial, function, half_width):
+    """log2 of Sollya's certified upper bound on |polynomial - function| on [-w, w], the
+    polynomial's coefficients written in."""
+    script = (f"prec = 400!;\np = {polynomial};\n"
               f"b = supnorm(p, {function}, [-{half_width}; {half_width}], absolute, 2^(-30));\n"
               "write(round(log2(sup(b)), 24, RU), \"\\n\");\nquit;\n")
     result = subprocess.run(["sollya", "--warnonstderr"], input=script, capture_output=True,
