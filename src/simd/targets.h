@@ -62,11 +62,12 @@
 #  define TEVORLIN_ALWAYS_INLINE inline
 #endif
 
-// Before a loop over a block's vectors: unrolled, so that the processor finds the vectors'
-// independent work side by side. Not in WebAssembly, whose engines gain nothing from it while
+// Before a loop over a block's vectors: unrolled by eight, so that the processor finds the
+// vectors' independent work side by side (a block of AVX-512 vectors whole; more adds a third to
+// the library's size and no speed). Not in WebAssembly, whose engines gain nothing from it while
 // the module grows by half.
 #if defined(__GNUC__) && !defined(__wasm__)
-#  define TEVORLIN_UNROLLED _Pragma("GCC unroll 16")
+#  define TEVORLIN_UNROLLED _Pragma("GCC unroll 8")
 #else
 #  define TEVORLIN_UNROLLED
 #endif
