@@ -58,7 +58,9 @@ for preset in win32 win64; do
     wineserver --persistent </dev/null >/dev/null 2>&1
     trap 'wineserver --kill || true' EXIT
     wineboot </dev/null >/dev/null 2>&1 || true
-    ctest --preset "$preset" -j "$emulated_jobs"
+    # A test whose program Wine failed to start, and only such a test, runs once more.
+    ctest --preset "$preset" -j "$emulated_jobs" ||
+        python3 scripts/rerun-wine-start-failures.py "build/$preset" --preset "$preset" -j "$emulated_jobs"
     wineserver --kill || true
     trap - EXIT
 done
