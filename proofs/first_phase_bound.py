@@ -6,7 +6,7 @@ them, against the constants in the code: LOG_BOUND must cover ln x's error, and 
 of |y| the code gives the rounding test a radius for (read from its choice of radius and its
 test of y), the stated bound must cover the phase's error on exp t there, the radius that error
 plus the rounding of the interval's ends, and v must stay within the interval the exp series'
-proofs take. Negative control: any of them just below what it must cover must fail.
+proofs take; each phase's scale test must accept only the k the proofs take (K_MAX). Negative control: any of them just below what it must cover must fail.
 
     first_phase_bound.py SOURCE_DIR [--negative-controls]
 """
@@ -40,6 +40,20 @@ def code_ranges(first, dispatch):
     if not guard or guard.group(1) != RANGES[1][0]:
         failures.append(f"powWithPhase does not send |y| > {RANGES[1][0]} to slowPow")
     return failures
+
+
+SCALE_TEST = re.compile(r"power\.scale >= (-\d+) &&\s*power\.scale <= (\d+)")
+
+
+def scale_tests(name, text):
+    """Whether the phase's result counts only for k within K_MAX, the proofs' range of k: its
+    scale test accepts k >> 8 in [low, high] alone. The failures, if not."""
+    tests = SCALE_TEST.findall(text)
+    if not tests:
+        return [f"{name}: no scale test found"]
+    return [f"{name}: its scale test accepts |k| up to {max(-256 * int(low), 256 * int(high) + 255)}"
+            f", beyond K_MAX {K_MAX}" for low, high in tests
+            if max(-256 * int(low), 256 * int(high) + 255) > K_MAX]
 
 
 def v_bound(y_max, reduction_rest):
@@ -112,8 +126,10 @@ def main():
     source = pathlib.Path(sys.argv[1])
     text = (source / "src/pow/first_phase.h").read_text()
     dispatch = (source / "src/pow/correctly_rounded_pow.cpp").read_text()
+    fused = (source / "src/pow/first_phase_fused.cpp").read_text()
     log_bound = constant(text, "LOG_BOUND")
-    failures = code_ranges(text, dispatch)
+    failures = (code_ranges(text, dispatch) + scale_tests("the first phase", dispatch)
+                + scale_tests("the fused phase", fused))
     controls = []
     for names in RANGES:
         limit, radius_name, bound_name, reduction_rest = names
@@ -150,7 +166,10 @@ def main():
                                   dispatch)),
                      ("the pow's test of y at FIRST_PHASE_Y_MAX",
                       code_ranges(text, dispatch.replace("yAbs <= FIRST_PHASE_WIDE_Y_MAX",
-                                                         "yAbs <= PROMISED_Y_MAX")))]
+                                                         "yAbs <= PROMISED_Y_MAX"))),
+                     ("a scale test that accepts k >> 8 up to 1024",
+                      scale_tests("the first phase", dispatch.replace("power.scale <= 1022",
+                                                                      "power.scale <= 1024")))]
     return verdict(failures, controls)
 
 

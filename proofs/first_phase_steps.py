@@ -39,6 +39,8 @@ STEP_BOUNDS = {
 }
 R_MAX = "0.00197"      # |r|, |rd| <= 2^-8.99
 V_MAX = series.FIRST_PHASE_V_MAX  # |vh| <= 2^-9.49
+# |k| where the phase's result counts: its scale test accepts k >> 8 in [-1021, 1022] alone,
+# so |k| <= 1022 * 256 + 255 < 2^18 (a larger |y ln x| goes to the accurate phase).
 K_MAX = 2**18 + 2
 E_MAX = 1128           # |e|, with a subnormal x scaled by 2^54
 
