@@ -65,7 +65,8 @@ struct VecWasmSimd {
     static Ints loadInts(const int32_t* p) { return {wasm_v128_load64_zero(p)}; }
     static void storeInts(int32_t* p, Ints v) { wasm_v128_store64_lane(p, v.lanes, 0); }
 
-    static Floats toFloats(Doubles v) { return {wasm_f32x4_demote_f64x2_zero(v)}; }  // to nearest
+    // To nearest; kept whole (above), as clang 14 would demote and promote lane by lane.
+    static Floats toFloats(Doubles v) { return {opaque(wasm_f32x4_demote_f64x2_zero(v))}; }
     static Doubles floatsToDoubles(Floats v) { return wasm_f64x2_promote_low_f32x4(v.lanes); }
     static bool allEqual(Floats a, Floats b) {
         return wasm_i64x2_extract_lane(wasm_f32x4_eq(a.lanes, b.lanes), 0) == -1;
