@@ -30,6 +30,12 @@ struct VecWasmSimd {
 
     static Doubles set(double v) { return wasm_f64x2_splat(v); }
     static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
+    // v, for a loop's whole run: V8, short of registers in a loop, rebuilds a vector constant
+    // at each use (three or four instructions); a value read from memory it keeps or reloads.
+    static Doubles loopInvariant(Doubles v) {
+        volatile v128_t kept = v;
+        return kept;
+    }
     static Doubles load(const double* p) { return wasm_v128_load(p); }
     static void store(double* p, Doubles v) { wasm_v128_store(p, v); }
     static Doubles add(Doubles a, Doubles b) { return wasm_f64x2_add(a, b); }
@@ -49,9 +55,17 @@ struct VecWasmSimd {
         return wasm_i64x2_bitmask(wasm_f64x2_lt(wasm_f64x2_abs(v), set(2147483648.0))) == 3;
     }
 
-    // Within int32 as the kernels use it; beyond, the nearest int32 (never used, see
+    // For lanes within int32: trunc(v) as doubles (one instruction, where V8 makes a checked
+    // conversion four), and v's whole values as int32s, the low words of v + 1.5 * 2^52,
+    // exact for |v| < 2^51, whose low 32 bits are v's two's complement.
+    static Doubles wholeTowardZero(Doubles v) { return wasm_f64x2_trunc(v); }
+    static Ints wholeToInts(Doubles v) {
+        const v128_t shifted = wasm_f64x2_add(v, set(0x1.8p52));
+        return {wasm_i32x4_shuffle(shifted, shifted, 0, 2, 0, 2)};
+    }
+    // Within int32 as the kernels use it, by the two above; beyond, some int32 (never used, see
     // curve_kernels.h).
-    static Ints truncate(Doubles v) { return {opaque(wasm_i32x4_trunc_sat_f64x2_zero(v))}; }
+    static Ints truncate(Doubles v) { return wholeToInts(wholeTowardZero(v)); }
     static Doubles intsToDoubles(Ints v) { return wasm_f64x2_convert_low_i32x4(v.lanes); }
     static Ints iota(int32_t first, int32_t step) {
         return {wasm_i32x4_make(first, first + step, 0, 0)};
