@@ -111,7 +111,7 @@ TEVORLIN_NEVER_INLINE void powerCurveBlocks(int32_t* curve, double gamma, double
             const typename V::Ints truncated = V::truncate(low);
             const bool decided =
                 (!CHECK_RANGE || (V::allWithinInt32(low) && V::allWithinInt32(high))) &&
-                V::allEqual(truncated, V::truncate(high));
+                V::allSameTruncation(low, high);
             V::storeInts(curve + start + j,
                          V::maxInts(truncated, V::loadInts(POWER_CURVE_FLOORS.data() + start + j)));
             left.addUnless(decided, j);

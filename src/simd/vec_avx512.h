@@ -49,6 +49,10 @@ struct VecAvx512 {
     // For lanes within int32: trunc(v) as doubles, and v's whole values as int32s.
     static Doubles wholeTowardZero(Doubles v) { return intsToDoubles(truncate(v)); }
     static Ints wholeToInts(Doubles v) { return truncate(v); }
+    // Whether a and b truncate alike in every lane (within int32).
+    static bool allSameTruncation(Doubles a, Doubles b) {
+        return allEqual(truncate(a), truncate(b));
+    }
     static Ints iota(int32_t first, int32_t step) {
         return _mm256_add_epi32(
             _mm256_set1_epi32(first),

@@ -42,6 +42,10 @@ struct VecNeon {
     // For lanes within int32: trunc(v) as doubles, and v's whole values as int32s.
     static Doubles wholeTowardZero(Doubles v) { return intsToDoubles(truncate(v)); }
     static Ints wholeToInts(Doubles v) { return truncate(v); }
+    // Whether a and b truncate alike in every lane (within int32).
+    static bool allSameTruncation(Doubles a, Doubles b) {
+        return allEqual(truncate(a), truncate(b));
+    }
     static Ints iota(int32_t first, int32_t step) {
         const int32_t lanes[2] = {first, first + step};
         return vld1_s32(lanes);

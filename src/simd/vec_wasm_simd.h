@@ -67,6 +67,11 @@ struct VecWasmSimd {
     // curve_kernels.h).
     static Ints truncate(Doubles v) { return wholeToInts(wholeTowardZero(v)); }
     static Doubles intsToDoubles(Ints v) { return wasm_f64x2_convert_low_i32x4(v.lanes); }
+    // Whether a and b truncate alike in every lane (within int32): compared as doubles, so
+    // that neither needs converting.
+    static bool allSameTruncation(Doubles a, Doubles b) {
+        return wasm_i64x2_bitmask(wasm_f64x2_eq(wholeTowardZero(a), wholeTowardZero(b))) == 3;
+    }
     static Ints iota(int32_t first, int32_t step) {
         return {wasm_i32x4_make(first, first + step, 0, 0)};
     }
