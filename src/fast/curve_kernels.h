@@ -97,7 +97,7 @@ TEVORLIN_NEVER_INLINE void powerCurveBlocks(int32_t* curve, double gamma, double
         for (int32_t j = 0; j < BLOCK; j += V::LANES) {
             V::store(powers + j, fastPowerLanes<V>(LOG2_INPUT_OVER_255, start + j, exponent));
         }
-        Undecided& left = undecided[start / BLOCK];
+        Undecided left;  // a local: the table's stores might alias the caller's array
         TEVORLIN_UNROLLED
         for (int32_t j = 0; j < BLOCK; j += V::LANES) {
             const Doubles fast = V::load(powers + j);
@@ -111,11 +111,12 @@ TEVORLIN_NEVER_INLINE void powerCurveBlocks(int32_t* curve, double gamma, double
             const typename V::Ints truncated = V::truncate(low);
             const bool decided =
                 (!CHECK_RANGE || (V::allWithinInt32(low) && V::allWithinInt32(high))) &&
-                V::allEqual(truncated, V::truncate(high));
+                V::allSameTruncation(low, high);
             V::storeInts(curve + start + j,
                          V::maxInts(truncated, V::loadInts(POWER_CURVE_FLOORS.data() + start + j)));
             left.addUnless(decided, j);
         }
+        undecided[start / BLOCK] = left;
     }
 }
 
@@ -149,11 +150,11 @@ TEVORLIN_ALWAYS_INLINE bool roundLanes(typename V::Doubles v, int32_t* codes) {
     if (!V::allWithinInt32(v)) {
         return false;
     }
-    const Doubles t = V::intsToDoubles(V::truncate(v));
+    const Doubles t = V::wholeTowardZero(v);
     const Doubles rounded =
         V::min(V::select(V::greater(V::add(t, V::set(0.5)), v), t, V::add(t, V::set(1.0))),
                V::set(2147483647.0));
-    V::storeInts(codes, V::truncate(rounded));
+    V::storeInts(codes, V::wholeToInts(rounded));
     return true;
 }
 
@@ -175,9 +176,9 @@ TEVORLIN_ALWAYS_INLINE void roundValues(const double* values, int32_t* codes, in
 template <class V>
 TEVORLIN_ALWAYS_INLINE void roundLanesInRange(typename V::Doubles v, int32_t* codes) {
     using Doubles = typename V::Doubles;
-    const Doubles t = V::intsToDoubles(V::truncate(v));
-    V::storeInts(codes, V::truncate(V::select(V::greater(V::add(t, V::set(0.5)), v), t,
-                                              V::add(t, V::set(1.0)))));
+    const Doubles t = V::wholeTowardZero(v);
+    V::storeInts(codes, V::wholeToInts(V::select(V::greater(V::add(t, V::set(0.5)), v), t,
+                                                 V::add(t, V::set(1.0)))));
 }
 
 // The toe segment's entries from r, its powers rounded to floats, a vector at a time:
@@ -203,10 +204,12 @@ struct SegmentCodes {
                           1.0 <
                       2147483647.0) {}
 
+    // WITHIN_INT32: withinInt32, which the caller's loop is made for.
+    template <bool WITHIN_INT32>
     TEVORLIN_ALWAYS_INLINE void store(int32_t* codes, Doubles r) const {
         const Doubles value =
             V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), peak), V::set(0.5));
-        if (withinInt32) {
+        if constexpr (WITHIN_INT32) {
             roundLanesInRange<V>(value, codes);
         } else if (!roundLanes<V>(value, codes)) {
             alignas(64) double values[V::LANES];
@@ -237,16 +240,53 @@ TEVORLIN_ALWAYS_INLINE typename V::Doubles wholePower(typename V::Doubles x) {
 
 // The toe segment's entries from the vector holding curve[first] to curve[255] for the whole
 // exponent N (above). The bases i/256 come by adding LANES/256, exact below 1.
+template <class V, int N, bool WITHIN_INT32>
+TEVORLIN_ALWAYS_INLINE void toeSegmentOfWholeExponent(int32_t* curve, int32_t first,
+                                                      const SegmentCodes<V>& codes) {
+    const int32_t start = vectorStart(first, V::LANES);
+    const typename V::Doubles step = V::loopInvariant(V::set(V::LANES * TOE_INPUT_STEP));
+    typename V::Doubles x = V::mul(V::intsToDoubles(V::iota(start, 1)), V::set(TOE_INPUT_STEP));
+    for (int32_t i = start; i < TABLE_SIZE; i += V::LANES) {
+        codes.template store<WITHIN_INT32>(curve + i,
+                                           V::floatsToDoubles(V::toFloats(wholePower<V, N>(x))));
+        x = V::add(x, step);
+    }
+}
+
 template <class V, int N>
 void toeSegmentOfWholeExponent(int32_t* curve, int32_t first, const Segment& segment) {
     const SegmentCodes<V> codes(segment);
-    const int32_t start = vectorStart(first, V::LANES);
-    const typename V::Doubles step = V::set(V::LANES * TOE_INPUT_STEP);
-    typename V::Doubles x = V::mul(V::intsToDoubles(V::iota(start, 1)), V::set(TOE_INPUT_STEP));
-    for (int32_t i = start; i < TABLE_SIZE; i += V::LANES) {
-        codes.store(curve + i, V::floatsToDoubles(V::toFloats(wholePower<V, N>(x))));
-        x = V::add(x, step);
+    if (codes.withinInt32) {
+        toeSegmentOfWholeExponent<V, N, true>(curve, first, codes);
+    } else {
+        toeSegmentOfWholeExponent<V, N, false>(curve, first, codes);
     }
+}
+
+// toeSegment's entries by the margin (below), in a loop made for codes.withinInt32 ==
+// WITHIN_INT32.
+template <class V, bool WITHIN_INT32>
+void toeSegmentByMargin(int32_t* curve, int32_t first, double exponent32, const Segment& segment) {
+    using Doubles = typename V::Doubles;
+    const SegmentCodes<V> codes(segment);
+    const Doubles margin = V::set(FAST_POW_MARGIN);
+    const bool zeroHeight = segment.zeroHeight;  // held: the table's stores might alias it
+    alignas(64) double powers[BLOCK];            // 512 bytes of stack
+    decideInBlocks<V>(
+        LOG2_INPUT_OVER_256, exponent32, first, [&](int32_t) { return powers; },
+        [&](int32_t i, Doubles fast) {
+            const Doubles spread = V::mul(fast, margin);
+            const typename V::Floats low = V::toFloats(V::sub(fast, spread));
+            if (zeroHeight || !V::allEqual(low, V::toFloats(V::add(fast, spread)))) {
+                return false;
+            }
+            codes.template store<WITHIN_INT32>(curve + i, V::floatsToDoubles(low));
+            return true;
+        },
+        [&](int32_t i, double fast) {
+            curve[i] = roundHalfUp(segment.at(fastSegmentPower(i, fast, exponent32)));
+        },
+        [](int32_t, int32_t) {});
 }
 
 // The toe segment's entries curve[first] to curve[255], first >= 1, a block at a time. Where
@@ -254,7 +294,6 @@ void toeSegmentOfWholeExponent(int32_t* curve, int32_t first, const Segment& seg
 // vector's r, and its entries are made at once; the lanes of the others, one at a time.
 template <class V>
 void toeSegment(int32_t* curve, int32_t first, double exponent32, const Segment& segment) {
-    using Doubles = typename V::Doubles;
     if (!segment.zeroHeight) {
         if (exponent32 == 2.0) {
             return toeSegmentOfWholeExponent<V, 2>(curve, first, segment);
@@ -269,24 +308,12 @@ void toeSegment(int32_t* curve, int32_t first, double exponent32, const Segment&
             return toeSegmentOfWholeExponent<V, 5>(curve, first, segment);
         }
     }
-    const Doubles margin = V::set(FAST_POW_MARGIN);
-    const SegmentCodes<V> codes(segment);
-    alignas(64) double powers[BLOCK];  // 512 bytes of stack
-    decideInBlocks<V>(
-        LOG2_INPUT_OVER_256, exponent32, first, [&](int32_t) { return powers; },
-        [&](int32_t i, Doubles fast) {
-            const Doubles spread = V::mul(fast, margin);
-            const typename V::Floats low = V::toFloats(V::sub(fast, spread));
-            if (segment.zeroHeight || !V::allEqual(low, V::toFloats(V::add(fast, spread)))) {
-                return false;
-            }
-            codes.store(curve + i, V::floatsToDoubles(low));
-            return true;
-        },
-        [&](int32_t i, double fast) {
-            curve[i] = roundHalfUp(segment.at(fastSegmentPower(i, fast, exponent32)));
-        },
-        [](int32_t, int32_t) {});
+    // Each loop makes its own codes: kept here, they would take stack beside its own.
+    if (SegmentCodes<V>(segment).withinInt32) {
+        toeSegmentByMargin<V, true>(curve, first, exponent32, segment);
+    } else {
+        toeSegmentByMargin<V, false>(curve, first, exponent32, segment);
+    }
 }
 
 #ifdef TEVORLIN_PROBES

@@ -23,6 +23,8 @@ struct VecAvx2 {
 #endif
         return v;
     }
+    // v, for a loop's whole run: nothing to do where constants stay in registers or fold.
+    static Doubles loopInvariant(Doubles v) { return v; }
     static Doubles load(const double* p) { return _mm256_loadu_pd(p); }
     static void store(double* p, Doubles v) { _mm256_storeu_pd(p, v); }
     static Doubles add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
@@ -47,6 +49,13 @@ struct VecAvx2 {
 
     static Ints truncate(Doubles v) { return _mm256_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm256_cvtepi32_pd(v); }
+    // For lanes within int32: trunc(v) as doubles, and v's whole values as int32s.
+    static Doubles wholeTowardZero(Doubles v) { return intsToDoubles(truncate(v)); }
+    static Ints wholeToInts(Doubles v) { return truncate(v); }
+    // Whether a and b truncate alike in every lane (within int32).
+    static bool allSameTruncation(Doubles a, Doubles b) {
+        return allEqual(truncate(a), truncate(b));
+    }
     static Ints iota(int32_t first, int32_t step) {
         return _mm_setr_epi32(first, first + step, first + 2 * step, first + 3 * step);
     }

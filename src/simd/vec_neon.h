@@ -17,6 +17,8 @@ struct VecNeon {
 
     static Doubles set(double v) { return vdupq_n_f64(v); }
     static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
+    // v, for a loop's whole run: nothing to do where constants stay in registers or fold.
+    static Doubles loopInvariant(Doubles v) { return v; }
     static Doubles load(const double* p) { return vld1q_f64(p); }
     static void store(double* p, Doubles v) { vst1q_f64(p, v); }
     static Doubles add(Doubles a, Doubles b) { return vaddq_f64(a, b); }
@@ -37,6 +39,13 @@ struct VecNeon {
     // Within int32 as the kernels use it; beyond, some int32 (never used, see curve_kernels.h).
     static Ints truncate(Doubles v) { return vmovn_s64(vcvtq_s64_f64(v)); }
     static Doubles intsToDoubles(Ints v) { return vcvtq_f64_s64(vmovl_s32(v)); }
+    // For lanes within int32: trunc(v) as doubles, and v's whole values as int32s.
+    static Doubles wholeTowardZero(Doubles v) { return intsToDoubles(truncate(v)); }
+    static Ints wholeToInts(Doubles v) { return truncate(v); }
+    // Whether a and b truncate alike in every lane (within int32).
+    static bool allSameTruncation(Doubles a, Doubles b) {
+        return allEqual(truncate(a), truncate(b));
+    }
     static Ints iota(int32_t first, int32_t step) {
         const int32_t lanes[2] = {first, first + step};
         return vld1_s32(lanes);

@@ -18,6 +18,8 @@ struct VecScalar {
 
     static Doubles set(double v) { return v; }
     static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
+    // v, for a loop's whole run: nothing to do where constants stay in registers or fold.
+    static Doubles loopInvariant(Doubles v) { return v; }
     static Doubles load(const double* p) { return *p; }
     static void store(double* p, Doubles v) { *p = v; }
     static Doubles add(Doubles a, Doubles b) { return a + b; }
@@ -36,6 +38,13 @@ struct VecScalar {
         return allWithinInt32(v) ? static_cast<int32_t>(v) : std::numeric_limits<int32_t>::min();
     }
     static Doubles intsToDoubles(Ints v) { return v; }
+    // For lanes within int32: trunc(v) as doubles, and v's whole values as int32s.
+    static Doubles wholeTowardZero(Doubles v) { return intsToDoubles(truncate(v)); }
+    static Ints wholeToInts(Doubles v) { return truncate(v); }
+    // Whether a and b truncate alike in every lane (within int32).
+    static bool allSameTruncation(Doubles a, Doubles b) {
+        return allEqual(truncate(a), truncate(b));
+    }
     static Ints iota(int32_t first, int32_t /*step*/) { return first; }
     static Ints setInts(int32_t v) { return v; }
     static Ints addInts(Ints a, Ints b) { return a + b; }  // small values only

@@ -16,6 +16,8 @@ struct VecSse2 {
 
     static Doubles set(double v) { return _mm_set1_pd(v); }
     static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
+    // v, for a loop's whole run: nothing to do where constants stay in registers or fold.
+    static Doubles loopInvariant(Doubles v) { return v; }
     static Doubles load(const double* p) { return _mm_loadu_pd(p); }
     static void store(double* p, Doubles v) { _mm_storeu_pd(p, v); }
     static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
@@ -37,6 +39,13 @@ struct VecSse2 {
 
     static Ints truncate(Doubles v) { return _mm_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm_cvtepi32_pd(v); }
+    // For lanes within int32: trunc(v) as doubles, and v's whole values as int32s.
+    static Doubles wholeTowardZero(Doubles v) { return intsToDoubles(truncate(v)); }
+    static Ints wholeToInts(Doubles v) { return truncate(v); }
+    // Whether a and b truncate alike in every lane (within int32).
+    static bool allSameTruncation(Doubles a, Doubles b) {
+        return allEqual(truncate(a), truncate(b));
+    }
     static Ints iota(int32_t first, int32_t step) {
         return _mm_setr_epi32(first, first + step, 0, 0);
     }

@@ -30,6 +30,12 @@ struct VecWasmSimd {
 
     static Doubles set(double v) { return wasm_f64x2_splat(v); }
     static Doubles held(Doubles v) { return v; }  // v: its constants fold well here
+    // v, for a loop's whole run: V8, short of registers in a loop, rebuilds a vector constant
+    // at each use (three or four instructions); a value read from memory it keeps or reloads.
+    static Doubles loopInvariant(Doubles v) {
+        volatile v128_t kept = v;
+        return kept;
+    }
     static Doubles load(const double* p) { return wasm_v128_load(p); }
     static void store(double* p, Doubles v) { wasm_v128_store(p, v); }
     static Doubles add(Doubles a, Doubles b) { return wasm_f64x2_add(a, b); }
@@ -49,10 +55,23 @@ struct VecWasmSimd {
         return wasm_i64x2_bitmask(wasm_f64x2_lt(wasm_f64x2_abs(v), set(2147483648.0))) == 3;
     }
 
-    // Within int32 as the kernels use it; beyond, the nearest int32 (never used, see
+    // For lanes within int32: trunc(v) as doubles (one instruction, where V8 makes a checked
+    // conversion four), and v's whole values as int32s, the low words of v + 1.5 * 2^52,
+    // exact for |v| < 2^51, whose low 32 bits are v's two's complement.
+    static Doubles wholeTowardZero(Doubles v) { return wasm_f64x2_trunc(v); }
+    static Ints wholeToInts(Doubles v) {
+        const v128_t shifted = wasm_f64x2_add(v, set(0x1.8p52));
+        return {wasm_i32x4_shuffle(shifted, shifted, 0, 2, 0, 2)};
+    }
+    // Within int32 as the kernels use it, by the two above; beyond, some int32 (never used, see
     // curve_kernels.h).
-    static Ints truncate(Doubles v) { return {opaque(wasm_i32x4_trunc_sat_f64x2_zero(v))}; }
+    static Ints truncate(Doubles v) { return wholeToInts(wholeTowardZero(v)); }
     static Doubles intsToDoubles(Ints v) { return wasm_f64x2_convert_low_i32x4(v.lanes); }
+    // Whether a and b truncate alike in every lane (within int32): compared as doubles, so
+    // that neither needs converting.
+    static bool allSameTruncation(Doubles a, Doubles b) {
+        return wasm_i64x2_bitmask(wasm_f64x2_eq(wholeTowardZero(a), wholeTowardZero(b))) == 3;
+    }
     static Ints iota(int32_t first, int32_t step) {
         return {wasm_i32x4_make(first, first + step, 0, 0)};
     }
@@ -65,7 +84,8 @@ struct VecWasmSimd {
     static Ints loadInts(const int32_t* p) { return {wasm_v128_load64_zero(p)}; }
     static void storeInts(int32_t* p, Ints v) { wasm_v128_store64_lane(p, v.lanes, 0); }
 
-    static Floats toFloats(Doubles v) { return {wasm_f32x4_demote_f64x2_zero(v)}; }  // to nearest
+    // To nearest; kept whole (above), as clang 14 would demote and promote lane by lane.
+    static Floats toFloats(Doubles v) { return {opaque(wasm_f32x4_demote_f64x2_zero(v))}; }
     static Doubles floatsToDoubles(Floats v) { return wasm_f64x2_promote_low_f32x4(v.lanes); }
     static bool allEqual(Floats a, Floats b) {
         return wasm_i64x2_extract_lane(wasm_f32x4_eq(a.lanes, b.lanes), 0) == -1;
