@@ -126,7 +126,7 @@ template <class V>
 void powerCurve(int32_t* curve, double gamma, double peakValue) {
     Undecided undecided[TABLE_SIZE / BLOCK];
     // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
-    if (std::fabs(peakValue) < 0x1p30) {
+    if (magnitude(peakValue) < 0x1p30) {
         powerCurveBlocks<V, false>(curve, gamma, peakValue, undecided);
     } else {
         powerCurveBlocks<V, true>(curve, gamma, peakValue, undecided);
@@ -149,7 +149,7 @@ TEVORLIN_ALWAYS_INLINE bool roundLanes(typename V::Doubles v, int32_t* codes) {
     if (!V::allWithinInt32(v)) {
         return false;
     }
-    const Doubles t = V::intsToDoubles(V::truncate(v));
+    const Doubles t = V::wholePart(v);
     const Doubles rounded =
         V::min(V::select(V::greater(V::add(t, V::set(0.5)), v), t, V::add(t, V::set(1.0))),
                V::set(2147483647.0));
@@ -175,7 +175,7 @@ TEVORLIN_ALWAYS_INLINE void roundValues(const double* values, int32_t* codes, in
 template <class V>
 TEVORLIN_ALWAYS_INLINE void roundLanesInRange(typename V::Doubles v, int32_t* codes) {
     using Doubles = typename V::Doubles;
-    const Doubles t = V::intsToDoubles(V::truncate(v));
+    const Doubles t = V::wholePart(v);
     V::storeInts(codes, V::truncate(V::select(V::greater(V::add(t, V::set(0.5)), v), t,
                                               V::add(t, V::set(1.0)))));
 }
@@ -198,8 +198,8 @@ struct SegmentCodes {
         : offsetPlusOne(V::set(segment.powerOffset + 1.0)),
           offset(V::set(segment.powerOffset)),
           peak(V::set(segment.peakValue)),
-          withinInt32((std::fabs(segment.powerOffset + 1.0) + std::fabs(segment.powerOffset)) *
-                              std::fabs(segment.peakValue) * (1.0 + 0x1p-48) +
+          withinInt32((magnitude(segment.powerOffset + 1.0) + magnitude(segment.powerOffset)) *
+                              magnitude(segment.peakValue) * (1.0 + 0x1p-48) +
                           1.0 <
                       2147483647.0) {}
 

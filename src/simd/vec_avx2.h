@@ -47,6 +47,11 @@ struct VecAvx2 {
 
     static Ints truncate(Doubles v) { return _mm256_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm256_cvtepi32_pd(v); }
+    // trunc(v) for |v| < 2^31, as intsToDoubles(truncate(v)) (the sign of a zero aside): one
+    // instruction for two conversions.
+    static Doubles wholePart(Doubles v) {
+        return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    }
     static Ints iota(int32_t first, int32_t step) {
         return _mm_setr_epi32(first, first + step, first + 2 * step, first + 3 * step);
     }

@@ -44,6 +44,11 @@ struct VecAvx512 {
 
     static Ints truncate(Doubles v) { return _mm512_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm512_cvtepi32_pd(v); }
+    // trunc(v) for |v| < 2^31, as intsToDoubles(truncate(v)) (the sign of a zero aside): one
+    // instruction for two conversions.
+    static Doubles wholePart(Doubles v) {
+        return _mm512_roundscale_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    }
     static Ints iota(int32_t first, int32_t step) {
         return _mm256_add_epi32(
             _mm256_set1_epi32(first),

@@ -37,6 +37,8 @@ struct VecNeon {
     // Within int32 as the kernels use it; beyond, some int32 (never used, see curve_kernels.h).
     static Ints truncate(Doubles v) { return vmovn_s64(vcvtq_s64_f64(v)); }
     static Doubles intsToDoubles(Ints v) { return vcvtq_f64_s64(vmovl_s32(v)); }
+    // trunc(v) for |v| < 2^31, as intsToDoubles(truncate(v)) (the sign of a zero aside).
+    static Doubles wholePart(Doubles v) { return vrndq_f64(v); }
     static Ints iota(int32_t first, int32_t step) {
         const int32_t lanes[2] = {first, first + step};
         return vld1_s32(lanes);

@@ -4,8 +4,9 @@
 // Each operation is the IEEE operation of its name, rounded once; mulAdd rounds twice.
 //
 // Included once per width, inside its namespace and region, by fast/kernels_at_width.h (and
-// once by fast/fast_knee_solver.cpp), after <bit>, <cmath>, <cstdint>, <limits> and
-// generated/fast_pow_tables.h, as fast/kernels.h includes them; so it has no include guard.
+// once by fast/fast_knee_solver.cpp), after <bit>, <cmath>, <cstdint>, <limits>,
+// generated/fast_pow_tables.h, magnitude.h and, where TEVORLIN_DOUBLE_BITS_IN_SSE2, <emmintrin.h>,
+// as fast/kernels.h includes them; so it has no include guard.
 
 #include "exact_arithmetic.h"
 
@@ -29,13 +30,15 @@ struct VecScalar {
     static Mask greater(Doubles a, Doubles b) { return a > b; }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) { return m ? ifTrue : ifFalse; }
     // Whether every lane's magnitude is below 2^31 (so not NaN).
-    static bool allWithinInt32(Doubles v) { return std::fabs(v) < 2147483648.0; }
+    static bool allWithinInt32(Doubles v) { return magnitude(v) < 2147483648.0; }
 
     // Truncation toward zero, as x86 does it: INT32_MIN outside the int32 range and for NaN.
     static Ints truncate(Doubles v) {
         return allWithinInt32(v) ? static_cast<int32_t>(v) : std::numeric_limits<int32_t>::min();
     }
     static Doubles intsToDoubles(Ints v) { return v; }
+    // trunc(v) for |v| < 2^31, as intsToDoubles(truncate(v)) (the sign of a zero aside).
+    static Doubles wholePart(Doubles v) { return intsToDoubles(truncate(v)); }
     static Ints iota(int32_t first, int32_t /*step*/) { return first; }
     static Ints setInts(int32_t v) { return v; }
     static Ints addInts(Ints a, Ints b) { return a + b; }  // small values only
@@ -53,8 +56,15 @@ struct VecScalar {
     // rounded = n / N, for a normal result: from shifted's bits, (n + c) >> BITS << 52 is
     // floor(n / N) << 52 modulo 2^64 (c, the shifter's bits, vanishes), added to m's exponent.
     static Doubles scaleByTableSteps(Doubles m, Doubles shifted, Doubles /*rounded*/) {
+#if TEVORLIN_DOUBLE_BITS_IN_SSE2
+        const __m128i scale = _mm_slli_epi64(
+            _mm_srli_epi64(_mm_castpd_si128(_mm_set_sd(shifted)), EXP2_TABLE_BITS), 52);
+        return _mm_cvtsd_f64(
+            _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(_mm_set_sd(m)), scale)));
+#else
         const uint64_t scale = std::bit_cast<uint64_t>(shifted) >> EXP2_TABLE_BITS << 52;
         return std::bit_cast<double>(std::bit_cast<uint64_t>(m) + scale);
+#endif
     }
     // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
     // n / N + 1.5 * 2^52 / N.

@@ -37,6 +37,8 @@ struct VecSse2 {
 
     static Ints truncate(Doubles v) { return _mm_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm_cvtepi32_pd(v); }
+    // trunc(v) for |v| < 2^31 (SSE2 has no rounding instruction: two conversions).
+    static Doubles wholePart(Doubles v) { return intsToDoubles(truncate(v)); }
     static Ints iota(int32_t first, int32_t step) {
         return _mm_setr_epi32(first, first + step, 0, 0);
     }

@@ -53,6 +53,8 @@ struct VecWasmSimd {
     // curve_kernels.h).
     static Ints truncate(Doubles v) { return {opaque(wasm_i32x4_trunc_sat_f64x2_zero(v))}; }
     static Doubles intsToDoubles(Ints v) { return wasm_f64x2_convert_low_i32x4(v.lanes); }
+    // trunc(v) for |v| < 2^31, as intsToDoubles(truncate(v)) (the sign of a zero aside).
+    static Doubles wholePart(Doubles v) { return wasm_f64x2_trunc(v); }
     static Ints iota(int32_t first, int32_t step) {
         return {wasm_i32x4_make(first, first + step, 0, 0)};
     }
