@@ -44,6 +44,9 @@ struct VecAvx2 {
         return _mm256_movemask_pd(
                    _mm256_cmp_pd(magnitude, _mm256_set1_pd(2147483648.0), _CMP_LT_OQ)) == 15;
     }
+    static bool allAtLeast(Doubles v, Doubles bound) {
+        return _mm256_movemask_pd(_mm256_cmp_pd(v, bound, _CMP_GE_OQ)) == 15;
+    }
 
     static Ints truncate(Doubles v) { return _mm256_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm256_cvtepi32_pd(v); }

@@ -41,6 +41,9 @@ struct VecAvx512 {
         return _mm512_cmp_pd_mask(_mm512_abs_pd(v), _mm512_set1_pd(2147483648.0), _CMP_LT_OQ) ==
                0xFF;
     }
+    static bool allAtLeast(Doubles v, Doubles bound) {
+        return _mm512_cmp_pd_mask(v, bound, _CMP_GE_OQ) == 0xFF;
+    }
 
     static Ints truncate(Doubles v) { return _mm512_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm512_cvtepi32_pd(v); }

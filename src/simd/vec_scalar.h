@@ -31,6 +31,8 @@ struct VecScalar {
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) { return m ? ifTrue : ifFalse; }
     // Whether every lane's magnitude is below 2^31 (so not NaN).
     static bool allWithinInt32(Doubles v) { return magnitude(v) < 2147483648.0; }
+    // Whether every lane is at least `bound` (so not NaN).
+    static bool allAtLeast(Doubles v, Doubles bound) { return v >= bound; }
 
     // Truncation toward zero, as x86 does it: INT32_MIN outside the int32 range and for NaN.
     static Ints truncate(Doubles v) {

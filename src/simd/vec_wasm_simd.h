@@ -48,6 +48,9 @@ struct VecWasmSimd {
     static bool allWithinInt32(Doubles v) {
         return wasm_i64x2_bitmask(wasm_f64x2_lt(wasm_f64x2_abs(v), set(2147483648.0))) == 3;
     }
+    static bool allAtLeast(Doubles v, Doubles bound) {
+        return wasm_i64x2_bitmask(wasm_f64x2_ge(v, bound)) == 3;
+    }
 
     // Within int32 as the kernels use it; beyond, the nearest int32 (never used, see
     // curve_kernels.h).
