@@ -89,6 +89,11 @@ struct VecAvx2 {
     static Doubles exp2Step(Doubles shifted) {
         alignas(32) uint64_t bits[4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(bits), _mm256_castpd_si256(shifted));
+#if defined(__GNUC__)
+        // Through memory: one store and four byte loads, where GCC would move each lane out of
+        // the register by itself, two instructions apiece.
+        asm("" : "+m"(bits));
+#endif
         const auto step = [&](int lane) { return EXP2_FRACTION[bits[lane] & 255U].hi; };
         return _mm256_setr_pd(step(0), step(1), step(2), step(3));
     }
