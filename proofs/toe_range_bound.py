@@ -32,8 +32,8 @@ def segment_codes(source):
     begin = text.index("struct SegmentCodes {")
     code = " ".join(text[begin:text.index("\n};", begin)].split())
     bound = re.search(
-        r"withinInt32\(\(std::fabs\(segment\.powerOffset \+ 1\.0\) \+ "
-        r"std::fabs\(segment\.powerOffset\)\) \* std::fabs\(segment\.peakValue\) \* "
+        r"withinInt32\(\(magnitude\(segment\.powerOffset \+ 1\.0\) \+ "
+        r"magnitude\(segment\.powerOffset\)\) \* magnitude\(segment\.peakValue\) \* "
         r"\(1\.0 \+ (0x[0-9a-fp.+-]+)\) \+ ([\d.]+) < ([\d.]+)\)", code)
     value = re.search(r"const Doubles value = (.*?);", code).group(1)
     if bound is None or value != ("V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), "

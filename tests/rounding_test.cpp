@@ -2,6 +2,8 @@
 // Conversion of curve values to output codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -69,10 +71,32 @@ struct CaseTable {
     }
 };
 
+// Values of at least 0.5 only, which the kernels round by trunc(v + 0.5): in each binade
+// [2^k, 2^(k+1)) below 2^31, the doubles at and below 2^(k+1) - 0.5, the last below 2^(k+1),
+// the tie 2^k + 0.5 and the double below it; and the top of the int32 range.
+struct AtLeastHalfTable {
+    double values[TABLE_SIZE];
+    AtLeastHalfTable() {
+        std::fill(std::begin(values), std::end(values), 0.5);
+        int j = 0;
+        const auto add = [&](double v) { values[j++] = std::max(v, 0.5); };
+        for (int k = -1; k < 31; ++k) {
+            const double next = std::ldexp(1.0, k + 1);
+            const double tie = std::ldexp(1.0, k) + 0.5;
+            add(next - 0.5);
+            add(std::nextafter(next - 0.5, 0.0));
+            add(std::nextafter(next, 0.0));
+            add(tie);
+            add(std::nextafter(tie, 0.0));
+        }
+        for (const double v : {2147483646.5, 2147483647.0, 2147483647.5, 2147483647.9999998}) {
+            add(v);
+        }
+    }
+};
+
 // A whole table rounded by each width's kernel from two starts, against roundHalfUp.
-TEST(Rounding, TableRoundingAtEveryWidthMatchesRoundHalfUp) {
-    const CaseTable table;
-    const double* values = table.values;
+void expectEveryWidthRoundsHalfUp(const double* values) {
     for (const PowPath width : test::runnableFastWidths()) {
         for (const int first : {0, 3}) {
             int32_t curve[TABLE_SIZE] = {};
@@ -83,6 +107,14 @@ TEST(Rounding, TableRoundingAtEveryWidthMatchesRoundHalfUp) {
             }
         }
     }
+}
+
+TEST(Rounding, TableRoundingAtEveryWidthMatchesRoundHalfUp) {
+    expectEveryWidthRoundsHalfUp(CaseTable().values);
+}
+
+TEST(Rounding, TableRoundingOfValuesFromOneHalfAtEveryWidthMatchesRoundHalfUp) {
+    expectEveryWidthRoundsHalfUp(AtLeastHalfTable().values);
 }
 #endif
 

@@ -127,7 +127,7 @@ template <class V>
 void powerCurve(int32_t* curve, double gamma, double peakValue) {
     Undecided undecided[TABLE_SIZE / BLOCK];
     // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
-    if (std::fabs(peakValue) < 0x1p30) {
+    if (magnitude(peakValue) < 0x1p30) {
         powerCurveBlocks<V, false>(curve, gamma, peakValue, undecided);
     } else {
         powerCurveBlocks<V, true>(curve, gamma, peakValue, undecided);
@@ -141,14 +141,24 @@ void powerCurve(int32_t* curve, double gamma, double peakValue) {
     }
 }
 
+// Where every lane is at least 0.5, roundHalfUp(v) is trunc(v + 0.5) with the sum rounded
+// once: below the next power of two 2^k the sum is exact, and from it on it rounds to within
+// [2^k, 2^k + 0.5], which truncates to 2^k, as v (at least 2^k - 0.5) rounds half up
+// (proofs/half_up_rounding.py). Two operations where the general rule takes five.
+
 // codes[k] = roundHalfUp(v[k]) in every lane, where the lanes all lie in the int32 range
 // (else false, and nothing stored). There the rule is t = trunc(v), then t when t + 0.5 > v,
-// else t + 1 held at INT32_MAX, all exact in doubles.
+// else t + 1 held at INT32_MAX, all exact in doubles; or, every lane at least 0.5,
+// trunc(v + 0.5) held at INT32_MAX (above).
 template <class V>
 TEVORLIN_ALWAYS_INLINE bool roundLanes(typename V::Doubles v, int32_t* codes) {
     using Doubles = typename V::Doubles;
     if (!V::allWithinInt32(v)) {
         return false;
+    }
+    if (V::allAtLeast(v, V::set(0.5))) {
+        V::storeInts(codes, V::truncate(V::min(V::add(v, V::set(0.5)), V::set(2147483647.0))));
+        return true;
     }
     const Doubles t = V::wholeTowardZero(v);
     const Doubles rounded =
@@ -171,11 +181,15 @@ TEVORLIN_ALWAYS_INLINE void roundValues(const double* values, int32_t* codes, in
     beyond.forEachLane(V::LANES, [&](int32_t j) { codes[j] = roundHalfUp(values[j]); });
 }
 
-// roundHalfUp in every lane for values known to lie within +-(2^31 - 1): the rule of
-// roundLanes, where t + 1 cannot pass INT32_MAX.
+// roundHalfUp in every lane for values known to lie within +-(2^31 - 1): the rules of
+// roundLanes, where neither t + 1 nor v + 0.5 can pass INT32_MAX.
 template <class V>
 TEVORLIN_ALWAYS_INLINE void roundLanesInRange(typename V::Doubles v, int32_t* codes) {
     using Doubles = typename V::Doubles;
+    if (V::allAtLeast(v, V::set(0.5))) {
+        V::storeInts(codes, V::truncate(V::add(v, V::set(0.5))));
+        return;
+    }
     const Doubles t = V::wholeTowardZero(v);
     V::storeInts(codes, V::wholeToInts(V::select(V::greater(V::add(t, V::set(0.5)), v), t,
                                                  V::add(t, V::set(1.0)))));
@@ -199,8 +213,8 @@ struct SegmentCodes {
         : offsetPlusOne(V::set(segment.powerOffset + 1.0)),
           offset(V::set(segment.powerOffset)),
           peak(V::set(segment.peakValue)),
-          withinInt32((std::fabs(segment.powerOffset + 1.0) + std::fabs(segment.powerOffset)) *
-                              std::fabs(segment.peakValue) * (1.0 + 0x1p-48) +
+          withinInt32((magnitude(segment.powerOffset + 1.0) + magnitude(segment.powerOffset)) *
+                              magnitude(segment.peakValue) * (1.0 + 0x1p-48) +
                           1.0 <
                       2147483647.0) {}
 
@@ -238,6 +252,17 @@ TEVORLIN_ALWAYS_INLINE typename V::Doubles wholePower(typename V::Doubles x) {
     }
 }
 
+// x^N rounded to a float, r: for N up to 3, x^N = i^N / 256^N with i^N below 2^24, a float
+// already.
+template <class V, int N>
+TEVORLIN_ALWAYS_INLINE typename V::Doubles wholePowerAsFloat(typename V::Doubles x) {
+    if constexpr (N <= 3) {
+        return wholePower<V, N>(x);
+    } else {
+        return V::floatsToDoubles(V::toFloats(wholePower<V, N>(x)));
+    }
+}
+
 // The toe segment's entries from the vector holding curve[first] to curve[255] for the whole
 // exponent N (above). The bases i/256 come by adding LANES/256, exact below 1.
 template <class V, int N, bool WITHIN_INT32>
@@ -247,8 +272,7 @@ TEVORLIN_ALWAYS_INLINE void toeSegmentOfWholeExponent(int32_t* curve, int32_t fi
     const typename V::Doubles step = V::loopInvariant(V::set(V::LANES * TOE_INPUT_STEP));
     typename V::Doubles x = V::mul(V::intsToDoubles(V::iota(start, 1)), V::set(TOE_INPUT_STEP));
     for (int32_t i = start; i < TABLE_SIZE; i += V::LANES) {
-        codes.template store<WITHIN_INT32>(curve + i,
-                                           V::floatsToDoubles(V::toFloats(wholePower<V, N>(x))));
+        codes.template store<WITHIN_INT32>(curve + i, wholePowerAsFloat<V, N>(x));
         x = V::add(x, step);
     }
 }

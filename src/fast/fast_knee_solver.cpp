@@ -27,7 +27,7 @@
 // The proof needs r_plain at no q itself, only a value within E(q) of r(q): r_fast(q), computed
 // in the same order from a power and an A whose product is within 2^-40 of m^e A, is one, so
 // r_fast(q) -+ 2E(q) proves the same mids (E from T1_fast differs by 2^-39 of itself, inside
-// the room its rounded-up constants leave). fastKneePower below is within 2^-45.6 of m^e, and
+// the room its rounded-up constants leave). kneePower below is within 2^-45.6 of m^e, and
 // the fast 2^(8 gamma) within 2^-51 of 256^gamma (so within 2^-50.9 of tablePow's A): their
 // product is within 2^-45.5. So the exact A is needed only where the knee's own residual test
 // is too close to call by r_fast: decided where |r_fast| + 2E <= 1e-4 (or |r_fast| - 2E >
@@ -47,9 +47,14 @@
 #include "fast/fast_path.h"
 #include "fast/fast_pow.h"
 #include "generated/fast_pow_tables.h"
+#include "magnitude.h"
 #include "plain/knee_residual.h"
 #include "simd/targets.h"  // TEVORLIN_ALWAYS_INLINE
 #include "tevorlin_internal.h"
+
+#if TEVORLIN_DOUBLE_BITS_IN_SSE2
+#  include <emmintrin.h>
+#endif
 
 // Tests set this to spoil every prediction, which the proof must then refuse.
 #ifndef TEVORLIN_KNEE_GUESS_OFFSET
@@ -77,6 +82,20 @@ constexpr auto RECIPROCALS = [] {
     return table;
 }();
 
+// 128 m for a positive normal x = 2^k m, m in [1, 2): x's significand with 2^7's exponent.
+TEVORLIN_ALWAYS_INLINE double significandTimes128(double x) {
+    constexpr uint64_t SIGNIFICAND = 0xFFFFFFFFFFFFFULL;
+    constexpr uint64_t EXPONENT_OF_128 = 0x4060000000000000ULL;
+#if TEVORLIN_DOUBLE_BITS_IN_SSE2
+    const __m128d significand =
+        _mm_and_pd(_mm_set_sd(x), _mm_castsi128_pd(_mm_set_epi64x(0, SIGNIFICAND)));
+    return _mm_cvtsd_f64(
+        _mm_or_pd(significand, _mm_castsi128_pd(_mm_set_epi64x(0, EXPONENT_OF_128))));
+#else
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(x) & SIGNIFICAND) | EXPONENT_OF_128);
+#endif
+}
+
 // log2(x) for a positive normal x. With x = 2^k m, m in [1, 2), and j/128 the nearest to m,
 // log2(x) = k + log2(j/128) + log1p(u) / ln 2 with u = (128 m - j) / j, |u| <= 2^-8:
 // - 128 m - j is exact, and u within 2^-52 |u| (the reciprocal and the product round);
@@ -87,12 +106,10 @@ constexpr auto RECIPROCALS = [] {
 // - for |k| <= 17 (the knee's positions, from 2^-17), the last two additions round by at most
 //   2^-49 each.
 // So within 2^-47.8 absolutely at every position of the knee's search.
-double kneeLog2(double x) {
+TEVORLIN_ALWAYS_INLINE double kneeLog2(double x) {
     constexpr double SHIFTER = 0x1.8p52;  // adding it rounds to an integer, kept in the low bits
-    const auto bits = std::bit_cast<uint64_t>(x);
-    const auto exponent = static_cast<int32_t>(bits >> 52) - 1023;
-    const double scaled =
-        std::bit_cast<double>((bits & 0xFFFFFFFFFFFFFULL) | 0x4060000000000000ULL);
+    const auto exponent = static_cast<int32_t>(std::bit_cast<uint64_t>(x) >> 52) - 1023;
+    const double scaled = significandTimes128(x);
     const double shifted = scaled + SHIFTER;  // 128 m in [128, 256): j in [128, 256]
     const auto j = static_cast<int32_t>(std::bit_cast<uint64_t>(shifted) & 0x1FF);
     const double u = (scaled - (shifted - SHIFTER)) * RECIPROCALS[static_cast<size_t>(j - 128)];
@@ -106,10 +123,18 @@ double kneeLog2(double x) {
 // 2^t within about 2^-50 relative, for predictions only: 0 or infinity beyond the range the
 // fast exp2 takes, NaN for NaN.
 double predictionExp2(double t) {
-    if (!(std::fabs(t) <= 1000.0)) {
+    if (!(magnitude(t) <= 1000.0)) {
         return t > 0.0 ? std::numeric_limits<double>::infinity() : t < 0.0 ? 0.0 : t;
     }
     return fastExp2Lanes<VecScalar>(t);
+}
+
+// m^e for the knee's positions m, within 2^-45.6 relative: t = e log2(m), |e| <= 4 times
+// 2^-47.8, and the product's rounding (|t| <= 68), is within 2^-45.3; 2^t by the fast exp2
+// adds 2^-51 (fast/fast_pow.h). So within ln 2 * 2^-45.3 + 2^-51 < 2^-45.6 of m^e. Inline in
+// the proof, whose three residuals the processor then overlaps.
+TEVORLIN_ALWAYS_INLINE double kneePower(double m, double e) {
+    return predictionExp2(e * kneeLog2(m));
 }
 
 // A crossing of r and the slope of r near it.
@@ -128,7 +153,7 @@ Crossing findCrossing(const KneeResidual& residual, double target, double t) {
     double slope = 0.0;
     // F(t) = (A 2^(e t) - e 2^t) / gamma + offset, and its derivatives in t
     // m < 256, and both exp2s normal: no division below is by zero
-    for (int step = 0; step < 8 && t < 8.0 && t >= -1000.0 && std::fabs(e * t) <= 1000.0; ++step) {
+    for (int step = 0; step < 8 && t < 8.0 && t >= -1000.0 && magnitude(e * t) <= 1000.0; ++step) {
         const double m = predictionExp2(t);
         const double leading = residual.scale * predictionExp2(e * t);  // A m^e
         const double f = (leading - e * m) * inverseGamma + offset;
@@ -141,7 +166,7 @@ Crossing findCrossing(const KneeResidual& residual, double target, double t) {
         }
         const double move = 2.0 * f * derivative / denominator;
         t -= move;
-        if (std::fabs(move) <= 0x1p-16) {
+        if (magnitude(move) <= 0x1p-16) {
             // The error left is about the cube of this step's: done. 2^-move to second order
             // is within 2^-50 of it, and needs no third exp2.
             const double scale = move * LN2;
@@ -168,7 +193,7 @@ double roughExp2(double t) {
 // method, and where a is no longer small the steps take it from t0.
 double withSecondTerm(const KneeResidual& residual, double height, double t0) {
     const double e = residual.exponent;
-    if (!(std::fabs(t0) <= 1000.0)) {
+    if (!(magnitude(t0) <= 1000.0)) {
         return t0;
     }
     const double a = roughExp2(t0) * ((-e / residual.gamma) / height);
@@ -218,7 +243,7 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
     const bool endsByResidual = step != 1;               // not the bisection's last step
     const auto fastResidual = [&](int32_t at) {
         const double m = at / UNITS_PER_INPUT;
-        return residual.boundedFrom(fastKneePower(m, residual.exponent), m);
+        return residual.boundedFrom(kneePower(m, residual.exponent), m);
     };
     const BoundedResidual above =
         decidedAbove ? fastResidual(unit - step) : BoundedResidual{RESIDUAL_TOLERANCE + 1.0, 0.0};
@@ -229,7 +254,7 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
           below.value + below.twiceError < -RESIDUAL_TOLERANCE)) {
         return false;
     }
-    const double distance = std::fabs(atKnee.value);
+    const double distance = magnitude(atKnee.value);
     if (distance + atKnee.twiceError <= RESIDUAL_TOLERANCE) {
         return true;
     }
@@ -237,15 +262,12 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
         return false;
     }
     const KneeResidual plain(residual.peakValue, residual.gamma);  // too close: tablePow's A
-    return std::fabs(plain.at(unit / UNITS_PER_INPUT)) <= RESIDUAL_TOLERANCE;
+    return magnitude(plain.at(unit / UNITS_PER_INPUT)) <= RESIDUAL_TOLERANCE;
 }
 
 }  // namespace
 
-// t = e log2(m): |e| <= 4 times 2^-47.8, and the product's rounding (|t| <= 68), within
-// 2^-45.3; 2^t by the fast exp2 adds 2^-51 (fast/fast_pow.h). So within ln 2 * 2^-45.3 +
-// 2^-51 < 2^-45.6 of m^e, relative.
-double fastKneePower(double m, double e) { return predictionExp2(e * kneeLog2(m)); }
+double fastKneePower(double m, double e) { return kneePower(m, e); }
 
 std::optional<double> fastKnee(double peakValue, double gamma, PowPath path) {
     // The gammas of the prediction's proof.

@@ -12,9 +12,14 @@
 
 #include "fast/fast_pow.h"
 #include "generated/fast_pow_tables.h"  // EXP2_FRACTION, which the vocabularies load
+#include "magnitude.h"
 #include "plain/curve_rules.h"
 #include "simd/targets.h"
 #include "tevorlin_internal.h"
+
+#if TEVORLIN_DOUBLE_BITS_IN_SSE2
+#  include <emmintrin.h>
+#endif
 
 namespace tevorlin {
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "magnitude.h"
 #include "plain/table_pow.h"
 
 namespace tevorlin {
@@ -49,7 +50,7 @@ struct KneeResidual {
     BoundedResidual boundedFrom(double power, double m) const {
         const double t1 = (power * scale) / gamma;
         const double t2 = -(exponent * m) / gamma;
-        return {ofPower(power, m), 0x1p-39 * t1 + 0x1p-49 * (t1 + t2 + std::fabs(peakValue) + 1.0)};
+        return {ofPower(power, m), 0x1p-39 * t1 + 0x1p-49 * (t1 + t2 + magnitude(peakValue) + 1.0)};
     }
 
     // The same from tablePow's m^e.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "fast/fast_path.h"
+#include "magnitude.h"
 #include "plain/knee_residual.h"
 #include "tevorlin_internal.h"
 
@@ -20,7 +21,7 @@ double solveKnee(double peakValue, double gamma, double lo, double hi, PowPath p
     const KneeResidual residual(peakValue, gamma);
     double mid = (lo + hi) * 0.5;
     double r = residual.at(mid);
-    if (std::fabs(r) <= RESIDUAL_TOLERANCE) {
+    if (magnitude(r) <= RESIDUAL_TOLERANCE) {
         return mid;
     }
     for (;;) {
@@ -36,7 +37,7 @@ double solveKnee(double peakValue, double gamma, double lo, double hi, PowPath p
         }
         mid = (lo + hi) * 0.5;
         r = residual.at(mid);
-        if (std::fabs(r) <= RESIDUAL_TOLERANCE) {
+        if (magnitude(r) <= RESIDUAL_TOLERANCE) {
             return mid;
         }
     }

@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 
+#include "magnitude.h"
 #include "pow/accurate_phase.h"
 #include "pow/exact_cases.h"
 #include "pow/first_phase.h"
@@ -154,7 +155,7 @@ PowOutcome powWithPhase(double x, double y) {
     if (roughT < -746.0) {
         return {0.0, PowPhase::Special};
     }
-    const double yAbs = std::fabs(y);
+    const double yAbs = magnitude(y);
     if (!(yAbs <= FIRST_PHASE_WIDE_Y_MAX)) {
         return slowPow(x, y, logX.value);  // beyond the first phase's bound, never in a table
     }

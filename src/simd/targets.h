@@ -11,6 +11,15 @@
 #  define TEVORLIN_BUILD_SSE2 0
 #endif
 
+// 32-bit x86 makes a double from two integer halves through memory, where the load waits
+// for both stores to land: there the one-lane bit operations on doubles run in SSE2 registers
+// (<emmintrin.h>), each the same operation on the same bits.
+#if TEVORLIN_BUILD_SSE2 && (defined(__i386__) || defined(_M_IX86))
+#  define TEVORLIN_DOUBLE_BITS_IN_SSE2 1
+#else
+#  define TEVORLIN_DOUBLE_BITS_IN_SSE2 0
+#endif
+
 // AVX2 and AVX-512F units, compiled for any x86 processor and run only where it has them.
 #if TEVORLIN_BUILD_SSE2 && (defined(__GNUC__) || defined(_MSC_VER))
 #  define TEVORLIN_BUILD_AVX2 1

@@ -46,11 +46,17 @@ struct VecAvx2 {
         return _mm256_movemask_pd(
                    _mm256_cmp_pd(magnitude, _mm256_set1_pd(2147483648.0), _CMP_LT_OQ)) == 15;
     }
+    static bool allAtLeast(Doubles v, Doubles bound) {
+        return _mm256_movemask_pd(_mm256_cmp_pd(v, bound, _CMP_GE_OQ)) == 15;
+    }
 
     static Ints truncate(Doubles v) { return _mm256_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm256_cvtepi32_pd(v); }
-    // For lanes within int32: trunc(v) as doubles, and v's whole values as int32s.
-    static Doubles wholeTowardZero(Doubles v) { return intsToDoubles(truncate(v)); }
+    // For lanes within int32: trunc(v) as doubles (one rounding instruction; the sign of a
+    // zero aside, as two conversions give it), and v's whole values as int32s.
+    static Doubles wholeTowardZero(Doubles v) {
+        return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    }
     static Ints wholeToInts(Doubles v) { return truncate(v); }
     // Whether a and b truncate alike in every lane (within int32).
     static bool allSameTruncation(Doubles a, Doubles b) {
@@ -90,6 +96,11 @@ struct VecAvx2 {
     static Doubles exp2Step(Doubles shifted) {
         alignas(32) uint64_t bits[4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(bits), _mm256_castpd_si256(shifted));
+#if defined(__GNUC__)
+        // Through memory: one store and four byte loads, where GCC would move each lane out of
+        // the register by itself, two instructions apiece.
+        asm("" : "+m"(bits));
+#endif
         const auto step = [&](int lane) { return EXP2_FRACTION[bits[lane] & 255U].hi; };
         return _mm256_setr_pd(step(0), step(1), step(2), step(3));
     }

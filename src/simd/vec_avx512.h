@@ -43,11 +43,17 @@ struct VecAvx512 {
         return _mm512_cmp_pd_mask(_mm512_abs_pd(v), _mm512_set1_pd(2147483648.0), _CMP_LT_OQ) ==
                0xFF;
     }
+    static bool allAtLeast(Doubles v, Doubles bound) {
+        return _mm512_cmp_pd_mask(v, bound, _CMP_GE_OQ) == 0xFF;
+    }
 
     static Ints truncate(Doubles v) { return _mm512_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm512_cvtepi32_pd(v); }
-    // For lanes within int32: trunc(v) as doubles, and v's whole values as int32s.
-    static Doubles wholeTowardZero(Doubles v) { return intsToDoubles(truncate(v)); }
+    // For lanes within int32: trunc(v) as doubles (one rounding instruction; the sign of a
+    // zero aside, as two conversions give it), and v's whole values as int32s.
+    static Doubles wholeTowardZero(Doubles v) {
+        return _mm512_roundscale_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    }
     static Ints wholeToInts(Doubles v) { return truncate(v); }
     // Whether a and b truncate alike in every lane (within int32).
     static bool allSameTruncation(Doubles a, Doubles b) {

@@ -35,12 +35,17 @@ struct VecNeon {
         const uint64x2_t within = vcltq_f64(vabsq_f64(v), vdupq_n_f64(2147483648.0));
         return (vgetq_lane_u64(within, 0) & vgetq_lane_u64(within, 1)) != 0;
     }
+    static bool allAtLeast(Doubles v, Doubles bound) {
+        const uint64x2_t atLeast = vcgeq_f64(v, bound);
+        return (vgetq_lane_u64(atLeast, 0) & vgetq_lane_u64(atLeast, 1)) != 0;
+    }
 
     // Within int32 as the kernels use it; beyond, some int32 (never used, see curve_kernels.h).
     static Ints truncate(Doubles v) { return vmovn_s64(vcvtq_s64_f64(v)); }
     static Doubles intsToDoubles(Ints v) { return vcvtq_f64_s64(vmovl_s32(v)); }
-    // For lanes within int32: trunc(v) as doubles, and v's whole values as int32s.
-    static Doubles wholeTowardZero(Doubles v) { return intsToDoubles(truncate(v)); }
+    // For lanes within int32: trunc(v) as doubles (one rounding instruction; the sign of a
+    // zero aside, as two conversions give it), and v's whole values as int32s.
+    static Doubles wholeTowardZero(Doubles v) { return vrndq_f64(v); }
     static Ints wholeToInts(Doubles v) { return truncate(v); }
     // Whether a and b truncate alike in every lane (within int32).
     static bool allSameTruncation(Doubles a, Doubles b) {

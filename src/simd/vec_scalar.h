@@ -4,8 +4,9 @@
 // Each operation is the IEEE operation of its name, rounded once; mulAdd rounds twice.
 //
 // Included once per width, inside its namespace and region, by fast/kernels_at_width.h (and
-// once by fast/fast_knee_solver.cpp), after <bit>, <cmath>, <cstdint>, <limits> and
-// generated/fast_pow_tables.h, as fast/kernels.h includes them; so it has no include guard.
+// once by fast/fast_knee_solver.cpp), after <bit>, <cmath>, <cstdint>, <limits>,
+// generated/fast_pow_tables.h, magnitude.h and, where TEVORLIN_DOUBLE_BITS_IN_SSE2, <emmintrin.h>,
+// as fast/kernels.h includes them; so it has no include guard.
 
 #include "exact_arithmetic.h"
 
@@ -31,7 +32,9 @@ struct VecScalar {
     static Mask greater(Doubles a, Doubles b) { return a > b; }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) { return m ? ifTrue : ifFalse; }
     // Whether every lane's magnitude is below 2^31 (so not NaN).
-    static bool allWithinInt32(Doubles v) { return std::fabs(v) < 2147483648.0; }
+    static bool allWithinInt32(Doubles v) { return magnitude(v) < 2147483648.0; }
+    // Whether every lane is at least `bound` (so not NaN).
+    static bool allAtLeast(Doubles v, Doubles bound) { return v >= bound; }
 
     // Truncation toward zero, as x86 does it: INT32_MIN outside the int32 range and for NaN.
     static Ints truncate(Doubles v) {
@@ -62,8 +65,15 @@ struct VecScalar {
     // rounded = n / N, for a normal result: from shifted's bits, (n + c) >> BITS << 52 is
     // floor(n / N) << 52 modulo 2^64 (c, the shifter's bits, vanishes), added to m's exponent.
     static Doubles scaleByTableSteps(Doubles m, Doubles shifted, Doubles /*rounded*/) {
+#if TEVORLIN_DOUBLE_BITS_IN_SSE2
+        const __m128i scale = _mm_slli_epi64(
+            _mm_srli_epi64(_mm_castpd_si128(_mm_set_sd(shifted)), EXP2_TABLE_BITS), 52);
+        return _mm_cvtsd_f64(
+            _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(_mm_set_sd(m)), scale)));
+#else
         const uint64_t scale = std::bit_cast<uint64_t>(shifted) >> EXP2_TABLE_BITS << 52;
         return std::bit_cast<double>(std::bit_cast<uint64_t>(m) + scale);
+#endif
     }
     // 2^(j / 256) rounded (the hi of its row), j = n mod 256, n in the low bits of shifted =
     // n / N + 1.5 * 2^52 / N.

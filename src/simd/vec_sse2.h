@@ -36,6 +36,9 @@ struct VecSse2 {
         const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
         return _mm_movemask_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(2147483648.0))) == 3;
     }
+    static bool allAtLeast(Doubles v, Doubles bound) {
+        return _mm_movemask_pd(_mm_cmpge_pd(v, bound)) == 3;
+    }
 
     static Ints truncate(Doubles v) { return _mm_cvttpd_epi32(v); }
     static Doubles intsToDoubles(Ints v) { return _mm_cvtepi32_pd(v); }

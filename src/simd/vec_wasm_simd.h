@@ -54,6 +54,9 @@ struct VecWasmSimd {
     static bool allWithinInt32(Doubles v) {
         return wasm_i64x2_bitmask(wasm_f64x2_lt(wasm_f64x2_abs(v), set(2147483648.0))) == 3;
     }
+    static bool allAtLeast(Doubles v, Doubles bound) {
+        return wasm_i64x2_bitmask(wasm_f64x2_ge(v, bound)) == 3;
+    }
 
     // For lanes within int32: trunc(v) as doubles (one instruction, where V8 makes a checked
     // conversion four), and v's whole values as int32s, the low words of v + 1.5 * 2^52,

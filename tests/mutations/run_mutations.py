@@ -25,6 +25,7 @@ POW = r"^(pow|proofs)\."
 FAST = r"^(fast_path|proofs|pow\.FastPowAgainstMpfr)\."
 KNEE = r"^(fast_path|proofs|knee_solver|knee_solver_evaluations)\."
 TOE = r"^(fast_path|toe_curve|golden|generate_gamma_curve|proofs)\."
+ROUNDING = r"^(rounding|fast_path|toe_curve|golden|proofs)\."
 # Left out of every run: the comparisons of the tables with their generator, which a moved
 # entry fails trivially and a fault in the generator would pass.
 LEFT_OUT = r"tables_are_generated"
@@ -108,7 +109,7 @@ MUTATIONS = [
      "define TEVORLIN_FAST_POW_MARGIN 0x1p-45", "define TEVORLIN_FAST_POW_MARGIN 0x1p-47", FAST,
      True),
     ("knee's bound E without T2", "src/plain/knee_residual.h",
-     "(t1 + t2 + std::fabs(peakValue) + 1.0)", "(t1 + std::fabs(peakValue) + 1.0)", KNEE, True),
+     "(t1 + t2 + magnitude(peakValue) + 1.0)", "(t1 + magnitude(peakValue) + 1.0)", KNEE, True),
     ("toe, whole exponent N: odd N without its last product", "src/fast/curve_kernels.h",
      "return N % 2 == 0 ? square : V::mul(square, x);", "return square;", TOE, True),
     ("toe, whole exponent's bases: one step of 1/256 between vectors", "src/fast/curve_kernels.h",
@@ -121,6 +122,10 @@ MUTATIONS = [
      "* (1.0 + 0x1p-48) +", "* (1.0 + 0x1p-60) +", TOE, True),
     ("toe's values taken in range up to 2^32, not 2^31 - 1", "src/fast/curve_kernels.h",
      "                      2147483647.0) {}", "                      4294967296.0) {}", TOE, True),
+    ("rounding's shortcut taken from 0.25, not 0.5", "src/fast/curve_kernels.h",
+     "if (V::allAtLeast(v, V::set(0.5))) {\n        V::storeInts(codes, V::truncate(V::min(",
+     "if (V::allAtLeast(v, V::set(0.25))) {\n        V::storeInts(codes, V::truncate(V::min(",
+     ROUNDING, True),
 ]
 
 
