@@ -9,10 +9,12 @@
 #if TEVORLIN_BUILD_AVX512
 #  include <immintrin.h>
 
-// GCC 12 warns of the deliberately undefined vectors inside its own AVX-512 intrinsics.
+// GCC 12 warns of the deliberately undefined vectors inside its own AVX-512 intrinsics, and
+// unoptimised, of the all-lanes mask its roundscale macro casts.
 #  if defined(__GNUC__) && !defined(__clang__)
 #    pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #    pragma GCC diagnostic ignored "-Wuninitialized"
+#    pragma GCC diagnostic ignored "-Wsign-conversion"
 #  endif
 
 TEVORLIN_TARGET_REGION_BEGIN("avx512f")
