@@ -49,7 +49,7 @@ def composed(source):
 
 # The terms E is made of, as boundedFrom computes them: what check() accounts for, each once.
 TERMS = {"t1": "(power * scale) / gamma", "t2": "-(exponent * m) / gamma"}
-ROUNDED_TERMS = ["t1", "t2", "magnitude(peakValue)", "1.0"]
+ROUNDED_TERMS = ["t1", "t2", "absoluteValue(peakValue)", "1.0"]
 
 
 def bounded_from(source):

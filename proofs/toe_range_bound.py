@@ -31,9 +31,10 @@ def segment_codes(source):
     text = (source / "src/fast/curve_kernels.h").read_text()
     begin = text.index("struct SegmentCodes {")
     code = " ".join(text[begin:text.index("\n};", begin)].split())
+    code = re.sub(r"\(\s+", "(", re.sub(r"\s+\)", ")", code))  # as the formatter breaks lines
     bound = re.search(
-        r"withinInt32\(\(magnitude\(segment\.powerOffset \+ 1\.0\) \+ "
-        r"magnitude\(segment\.powerOffset\)\) \* magnitude\(segment\.peakValue\) \* "
+        r"withinInt32\(\(absoluteValue\(segment\.powerOffset \+ 1\.0\) \+ "
+        r"absoluteValue\(segment\.powerOffset\)\) \* absoluteValue\(segment\.peakValue\) \* "
         r"\(1\.0 \+ (0x[0-9a-fp.+-]+)\) \+ ([\d.]+) < ([\d.]+)\)", code)
     value = re.search(r"const Doubles value = (.*?);", code).group(1)
     if bound is None or value != ("V::add(V::mul(V::sub(V::mul(r, offsetPlusOne), offset), "

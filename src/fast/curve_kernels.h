@@ -127,7 +127,7 @@ template <class V>
 void powerCurve(int32_t* curve, double gamma, double peakValue) {
     Undecided undecided[TABLE_SIZE / BLOCK];
     // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
-    if (magnitude(peakValue) < 0x1p30) {
+    if (absoluteValue(peakValue) < 0x1p30) {
         powerCurveBlocks<V, false>(curve, gamma, peakValue, undecided);
     } else {
         powerCurveBlocks<V, true>(curve, gamma, peakValue, undecided);
@@ -213,10 +213,11 @@ struct SegmentCodes {
         : offsetPlusOne(V::set(segment.powerOffset + 1.0)),
           offset(V::set(segment.powerOffset)),
           peak(V::set(segment.peakValue)),
-          withinInt32((magnitude(segment.powerOffset + 1.0) + magnitude(segment.powerOffset)) *
-                              magnitude(segment.peakValue) * (1.0 + 0x1p-48) +
-                          1.0 <
-                      2147483647.0) {}
+          withinInt32(
+              (absoluteValue(segment.powerOffset + 1.0) + absoluteValue(segment.powerOffset)) *
+                      absoluteValue(segment.peakValue) * (1.0 + 0x1p-48) +
+                  1.0 <
+              2147483647.0) {}
 
     // WITHIN_INT32: withinInt32, which the caller's loop is made for.
     template <bool WITHIN_INT32>

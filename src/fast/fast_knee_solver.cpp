@@ -43,11 +43,11 @@
 #include <limits>
 #include <optional>
 
+#include "absolute_value.h"
 #include "fast/counters.h"
 #include "fast/fast_path.h"
 #include "fast/fast_pow.h"
 #include "generated/fast_pow_tables.h"
-#include "magnitude.h"
 #include "plain/knee_residual.h"
 #include "simd/targets.h"  // TEVORLIN_ALWAYS_INLINE
 #include "tevorlin_internal.h"
@@ -123,7 +123,7 @@ TEVORLIN_ALWAYS_INLINE double kneeLog2(double x) {
 // 2^t within about 2^-50 relative, for predictions only: 0 or infinity beyond the range the
 // fast exp2 takes, NaN for NaN.
 double predictionExp2(double t) {
-    if (!(magnitude(t) <= 1000.0)) {
+    if (!(absoluteValue(t) <= 1000.0)) {
         return t > 0.0 ? std::numeric_limits<double>::infinity() : t < 0.0 ? 0.0 : t;
     }
     return fastExp2Lanes<VecScalar>(t);
@@ -153,7 +153,8 @@ Crossing findCrossing(const KneeResidual& residual, double target, double t) {
     double slope = 0.0;
     // F(t) = (A 2^(e t) - e 2^t) / gamma + offset, and its derivatives in t
     // m < 256, and both exp2s normal: no division below is by zero
-    for (int step = 0; step < 8 && t < 8.0 && t >= -1000.0 && magnitude(e * t) <= 1000.0; ++step) {
+    for (int step = 0; step < 8 && t < 8.0 && t >= -1000.0 && absoluteValue(e * t) <= 1000.0;
+         ++step) {
         const double m = predictionExp2(t);
         const double leading = residual.scale * predictionExp2(e * t);  // A m^e
         const double f = (leading - e * m) * inverseGamma + offset;
@@ -166,7 +167,7 @@ Crossing findCrossing(const KneeResidual& residual, double target, double t) {
         }
         const double move = 2.0 * f * derivative / denominator;
         t -= move;
-        if (magnitude(move) <= 0x1p-16) {
+        if (absoluteValue(move) <= 0x1p-16) {
             // The error left is about the cube of this step's: done. 2^-move to second order
             // is within 2^-50 of it, and needs no third exp2.
             const double scale = move * LN2;
@@ -193,7 +194,7 @@ double roughExp2(double t) {
 // method, and where a is no longer small the steps take it from t0.
 double withSecondTerm(const KneeResidual& residual, double height, double t0) {
     const double e = residual.exponent;
-    if (!(magnitude(t0) <= 1000.0)) {
+    if (!(absoluteValue(t0) <= 1000.0)) {
         return t0;
     }
     const double a = roughExp2(t0) * ((-e / residual.gamma) / height);
@@ -254,7 +255,7 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
           below.value + below.twiceError < -RESIDUAL_TOLERANCE)) {
         return false;
     }
-    const double distance = magnitude(atKnee.value);
+    const double distance = absoluteValue(atKnee.value);
     if (distance + atKnee.twiceError <= RESIDUAL_TOLERANCE) {
         return true;
     }
@@ -262,7 +263,7 @@ bool provesKnee(const KneeResidual& residual, int32_t unit) {
         return false;
     }
     const KneeResidual plain(residual.peakValue, residual.gamma);  // too close: tablePow's A
-    return magnitude(plain.at(unit / UNITS_PER_INPUT)) <= RESIDUAL_TOLERANCE;
+    return absoluteValue(plain.at(unit / UNITS_PER_INPUT)) <= RESIDUAL_TOLERANCE;
 }
 
 }  // namespace

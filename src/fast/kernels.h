@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "absolute_value.h"
 #include "fast/fast_pow.h"
 #include "generated/fast_pow_tables.h"  // EXP2_FRACTION, which the vocabularies load
-#include "magnitude.h"
 #include "plain/curve_rules.h"
 #include "simd/targets.h"
 #include "tevorlin_internal.h"

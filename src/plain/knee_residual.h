@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "magnitude.h"
+#include "absolute_value.h"
 #include "plain/table_pow.h"
 
 namespace tevorlin {
@@ -50,7 +50,8 @@ struct KneeResidual {
     BoundedResidual boundedFrom(double power, double m) const {
         const double t1 = (power * scale) / gamma;
         const double t2 = -(exponent * m) / gamma;
-        return {ofPower(power, m), 0x1p-39 * t1 + 0x1p-49 * (t1 + t2 + magnitude(peakValue) + 1.0)};
+        return {ofPower(power, m),
+                0x1p-39 * t1 + 0x1p-49 * (t1 + t2 + absoluteValue(peakValue) + 1.0)};
     }
 
     // The same from tablePow's m^e.

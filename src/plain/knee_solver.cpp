@@ -5,8 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "absolute_value.h"
 #include "fast/fast_path.h"
-#include "magnitude.h"
 #include "plain/knee_residual.h"
 #include "tevorlin_internal.h"
 
@@ -21,7 +21,7 @@ double solveKnee(double peakValue, double gamma, double lo, double hi, PowPath p
     const KneeResidual residual(peakValue, gamma);
     double mid = (lo + hi) * 0.5;
     double r = residual.at(mid);
-    if (magnitude(r) <= RESIDUAL_TOLERANCE) {
+    if (absoluteValue(r) <= RESIDUAL_TOLERANCE) {
         return mid;
     }
     for (;;) {
@@ -37,7 +37,7 @@ double solveKnee(double peakValue, double gamma, double lo, double hi, PowPath p
         }
         mid = (lo + hi) * 0.5;
         r = residual.at(mid);
-        if (magnitude(r) <= RESIDUAL_TOLERANCE) {
+        if (absoluteValue(r) <= RESIDUAL_TOLERANCE) {
             return mid;
         }
     }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "magnitude.h"
+#include "absolute_value.h"
 
 namespace tevorlin {
 
@@ -33,7 +33,7 @@ inline int32_t truncateToCode(double value) {
 // Rounds non-negative values half up and truncates negative ones toward zero; saturates:
 // with t = trunc(v), t when t + 0.5 > v, else ceil(v).
 inline int32_t roundHalfUp(double value) {
-    if (magnitude(value) < TWO_POW_31) {
+    if (absoluteValue(value) < TWO_POW_31) {
         // In range t is the cast, and ceil(v) is t + 1: v >= t + 0.5 makes v positive and not
         // whole. (The C library's trunc and ceil are calls on SSE2; this is not.)
         const auto truncated = static_cast<int32_t>(value);

@@ -15,7 +15,7 @@
 #include <limits>
 #include <optional>
 
-#include "magnitude.h"
+#include "absolute_value.h"
 #include "pow/accurate_phase.h"
 #include "pow/exact_cases.h"
 #include "pow/first_phase.h"
@@ -155,7 +155,7 @@ PowOutcome powWithPhase(double x, double y) {
     if (roughT < -746.0) {
         return {0.0, PowPhase::Special};
     }
-    const double yAbs = magnitude(y);
+    const double yAbs = absoluteValue(y);
     if (!(yAbs <= FIRST_PHASE_WIDE_Y_MAX)) {
         return slowPow(x, y, logX.value);  // beyond the first phase's bound, never in a table
     }

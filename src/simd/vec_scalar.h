@@ -5,8 +5,8 @@
 //
 // Included once per width, inside its namespace and region, by fast/kernels_at_width.h (and
 // once by fast/fast_knee_solver.cpp), after <bit>, <cmath>, <cstdint>, <limits>,
-// generated/fast_pow_tables.h, magnitude.h and, where TEVORLIN_DOUBLE_BITS_IN_SSE2, <emmintrin.h>,
-// as fast/kernels.h includes them; so it has no include guard.
+// generated/fast_pow_tables.h, absolute_value.h and, where TEVORLIN_DOUBLE_BITS_IN_SSE2,
+// <emmintrin.h>, as fast/kernels.h includes them; so it has no include guard.
 
 #include "exact_arithmetic.h"
 
@@ -32,7 +32,7 @@ struct VecScalar {
     static Mask greater(Doubles a, Doubles b) { return a > b; }
     static Doubles select(Mask m, Doubles ifTrue, Doubles ifFalse) { return m ? ifTrue : ifFalse; }
     // Whether every lane's magnitude is below 2^31 (so not NaN).
-    static bool allWithinInt32(Doubles v) { return magnitude(v) < 2147483648.0; }
+    static bool allWithinInt32(Doubles v) { return absoluteValue(v) < 2147483648.0; }
     // Whether every lane is at least `bound` (so not NaN).
     static bool allAtLeast(Doubles v, Doubles bound) { return v >= bound; }
 

@@ -109,7 +109,7 @@ MUTATIONS = [
      "define TEVORLIN_FAST_POW_MARGIN 0x1p-45", "define TEVORLIN_FAST_POW_MARGIN 0x1p-47", FAST,
      True),
     ("knee's bound E without T2", "src/plain/knee_residual.h",
-     "(t1 + t2 + magnitude(peakValue) + 1.0)", "(t1 + magnitude(peakValue) + 1.0)", KNEE, True),
+     "(t1 + t2 + absoluteValue(peakValue) + 1.0)", "(t1 + absoluteValue(peakValue) + 1.0)", KNEE, True),
     ("toe, whole exponent N: odd N without its last product", "src/fast/curve_kernels.h",
      "return N % 2 == 0 ? square : V::mul(square, x);", "return square;", TOE, True),
     ("toe, whole exponent's bases: one step of 1/256 between vectors", "src/fast/curve_kernels.h",

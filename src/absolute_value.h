@@ -2,8 +2,8 @@
 // |x| for a double, in the code's own registers. MinGW's 32-bit fabs is a volatile x87
 // instruction: each use goes through memory and the x87 stack, and the compiler may not move
 // it, which in the knee's and the rounding's loops costs more than the work around it.
-#ifndef TEVORLIN_MAGNITUDE_H
-#define TEVORLIN_MAGNITUDE_H
+#ifndef TEVORLIN_ABSOLUTE_VALUE_H
+#define TEVORLIN_ABSOLUTE_VALUE_H
 
 #include "exact_arithmetic.h"
 
@@ -12,7 +12,7 @@
 namespace tevorlin {
 
 // |x|, exact: the sign bit cleared.
-inline double magnitude(double x) {
+inline double absoluteValue(double x) {
 #if defined(__GNUC__)
     return __builtin_fabs(x);
 #else
@@ -22,4 +22,4 @@ inline double magnitude(double x) {
 
 }  // namespace tevorlin
 
-#endif  // TEVORLIN_MAGNITUDE_H
+#endif  // TEVORLIN_ABSOLUTE_VALUE_H
