@@ -31,23 +31,33 @@ inline constexpr int32_t BLOCK = 64;
 // (fast/fast_path.cpp), as are lanes of base 0, whose tabled logarithm is 0.
 inline int32_t vectorStart(int32_t first, int lanes) { return first - first % lanes; }
 
-// The vectors of a block left to the one-lane decision, one bit at each one's first entry.
+// The vectors of a block left to the one-lane decision, one bit a vector: in 32 bits where a
+// block has at most 32 vectors, which 32-bit x86 shifts by one instruction (a 64-bit shift
+// there takes a branch and two registers the kernels need).
+template <int LANES>
 struct Undecided {
-    uint64_t bits = 0;
+    using Bits = std::conditional_t<(BLOCK / LANES > 32), uint64_t, uint32_t>;
+    Bits bits = 0;
 
-    void add(int32_t offset) { bits |= uint64_t{1} << offset; }
+    // The vector whose first entry is `offset` within the block (a multiple of LANES).
+    void add(int32_t offset) { bits |= Bits{1} << bitOf(offset); }
     // add(offset) unless `decided`, without a branch.
-    void addUnless(bool decided, int32_t offset) { bits |= (decided ? 0U : uint64_t{1}) << offset; }
+    void addUnless(bool decided, int32_t offset) {
+        bits |= static_cast<Bits>(decided ? 0U : 1U) << bitOf(offset);
+    }
     // f(offset) for each lane of each vector added.
     template <typename F>
-    void forEachLane(int lanes, F f) const {
-        for (uint64_t left = bits; left != 0; left &= left - 1) {
-            const auto first = static_cast<int32_t>(std::countr_zero(left));
-            for (int32_t k = 0; k < lanes; ++k) {
+    void forEachLane(F f) const {
+        for (Bits left = bits; left != 0; left &= left - 1) {
+            const auto first = static_cast<int32_t>(std::countr_zero(left)) * LANES;
+            for (int32_t k = 0; k < LANES; ++k) {
                 f(first + k);
             }
         }
     }
+
+private:
+    static uint32_t bitOf(int32_t offset) { return static_cast<uint32_t>(offset) / LANES; }
 };
 
 // For the blocks of whole vectors from the one holding `first` to 256: the block's fast
@@ -65,13 +75,13 @@ TEVORLIN_ALWAYS_INLINE void decideInBlocks(const double* log2Table, double y, in
         for (int32_t j = 0; j < length; j += V::LANES) {
             V::store(powers + j, fastPowerLanes<V>(log2Table, start + j, exponent));
         }
-        Undecided undecided;
+        Undecided<V::LANES> undecided;
         for (int32_t j = 0; j < length; j += V::LANES) {
             if (!decide(start + j, V::load(powers + j))) {
                 undecided.add(j);
             }
         }
-        undecided.forEachLane(V::LANES, [&](int32_t j) { settle(start + j, powers[j]); });
+        undecided.forEachLane([&](int32_t j) { settle(start + j, powers[j]); });
         done(start, length);
     }
 }
@@ -85,7 +95,7 @@ TEVORLIN_ALWAYS_INLINE void decideInBlocks(const double* log2Table, double y, in
 // may leave the int32 range.
 template <class V, bool CHECK_RANGE>
 TEVORLIN_NEVER_INLINE void powerCurveBlocks(int32_t* curve, double gamma, double peakValue,
-                                            Undecided* undecided) {
+                                            Undecided<V::LANES>* undecided) {
     using Doubles = typename V::Doubles;
     const Doubles exponent = V::set(gamma);
     const Doubles margin = V::held(V::set(FAST_POW_MARGIN));
@@ -97,7 +107,7 @@ TEVORLIN_NEVER_INLINE void powerCurveBlocks(int32_t* curve, double gamma, double
         for (int32_t j = 0; j < BLOCK; j += V::LANES) {
             V::store(powers + j, fastPowerLanes<V>(LOG2_INPUT_OVER_255, start + j, exponent));
         }
-        Undecided left;  // a local: the table's stores might alias the caller's array
+        Undecided<V::LANES> left;  // a local: the table's stores might alias the caller's array
         TEVORLIN_UNROLLED
         for (int32_t j = 0; j < BLOCK; j += V::LANES) {
             const Doubles fast = V::load(powers + j);
@@ -125,7 +135,7 @@ TEVORLIN_NEVER_INLINE void powerCurveBlocks(int32_t* curve, double gamma, double
 // within FAST_POW_BOUND serves it.
 template <class V>
 void powerCurve(int32_t* curve, double gamma, double peakValue) {
-    Undecided undecided[TABLE_SIZE / BLOCK];
+    Undecided<V::LANES> undecided[TABLE_SIZE / BLOCK];
     // Powers of bases up to 1 stay below 1 + 2^-46: below this height every h is in range.
     if (absoluteValue(peakValue) < 0x1p30) {
         powerCurveBlocks<V, false>(curve, gamma, peakValue, undecided);
@@ -133,7 +143,7 @@ void powerCurve(int32_t* curve, double gamma, double peakValue) {
         powerCurveBlocks<V, true>(curve, gamma, peakValue, undecided);
     }
     for (int32_t start = 0; start < TABLE_SIZE; start += BLOCK) {
-        undecided[start / BLOCK].forEachLane(V::LANES, [&](int32_t j) {
+        undecided[start / BLOCK].forEachLane([&](int32_t j) {
             const int32_t i = start + j;
             const double fast = fastPowerLanes<VecScalar>(LOG2_INPUT_OVER_255, i, gamma);
             curve[i] = fastPowerCurveEntry(i, fast, gamma, peakValue);
@@ -172,13 +182,13 @@ TEVORLIN_ALWAYS_INLINE bool roundLanes(typename V::Doubles v, int32_t* codes) {
 // with a lane beyond the int32 range (or NaN) take roundHalfUp itself.
 template <class V>
 TEVORLIN_ALWAYS_INLINE void roundValues(const double* values, int32_t* codes, int32_t length) {
-    Undecided beyond;
+    Undecided<V::LANES> beyond;
     for (int32_t j = 0; j < length; j += V::LANES) {
         if (!roundLanes<V>(V::load(values + j), codes + j)) {
             beyond.add(j);
         }
     }
-    beyond.forEachLane(V::LANES, [&](int32_t j) { codes[j] = roundHalfUp(values[j]); });
+    beyond.forEachLane([&](int32_t j) { codes[j] = roundHalfUp(values[j]); });
 }
 
 // roundHalfUp in every lane for values known to lie within +-(2^31 - 1): the rules of
